@@ -1,0 +1,30 @@
+// The application around the game: URLs, quitting, identity, foreground and background.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sw {
+
+class Application {
+ public:
+  virtual ~Application() = default;
+  // Opens an http or https address with the platform's handler; no shell is involved.
+  // Returns false (and logs) for any other scheme or when no handler exists.
+  virtual bool open_url(std::string_view url) = 0;
+  virtual void quit() = 0;
+  virtual bool quit_requested() const = 0;
+  // The game's own identifier on the store, e.g. "com.example.game".
+  virtual std::string identifier() const = 0;
+  // Running in the development editor (the "Horizontal" axis steers).
+  virtual bool is_editor() const = 0;
+  virtual bool in_foreground() const = 0;
+  // Called on the main thread with true when the app returns to the foreground, false when it
+  // goes to the background. Returns an id for unsubscribe.
+  virtual int on_focus_changed(std::function<void(bool foreground)> listener) = 0;
+  virtual void remove_focus_listener(int id) = 0;
+  virtual std::string data_dir() const = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,42 @@
+// The engine's services as the game sees them. Each is declared in its own header.
+#pragma once
+
+namespace sw {
+
+class Time;
+class Input;
+class Prefs;
+class Log;
+class Random;
+class Screen;
+class Application;
+class SceneManager;
+class Assets;
+class Registry;
+class Physics;
+class Gui;
+class Audio;
+class Tweens;
+class AdsSdk;
+class Analytics;
+
+struct Services {
+  Time* time = nullptr;
+  Input* input = nullptr;
+  Prefs* prefs = nullptr;
+  Log* log = nullptr;
+  Random* random = nullptr;
+  Screen* screen = nullptr;
+  Application* app = nullptr;
+  SceneManager* scenes = nullptr;
+  Assets* assets = nullptr;
+  Registry* registry = nullptr;
+  Physics* physics = nullptr;
+  Gui* gui = nullptr;
+  Audio* audio = nullptr;
+  Tweens* tweens = nullptr;
+  AdsSdk* ads = nullptr;
+  Analytics* analytics = nullptr;
+};
+
+}  // namespace sw
