@@ -25,7 +25,7 @@ inline float move_towards(float current, float target, float max_delta) {
 inline float wrap_degrees(float deg) {
   float a = std::fmod(deg, 360.0f);
   if (a < 0.0f) a += 360.0f;
-  if (a >= 360.0f - 1e-4f) a = 0.0f;  // float noise just below a full turn reads as 0
+  if (a >= 360.0f - 1e-4f || a == 0.0f) a = 0.0f;  // float noise below a full turn, and -0, read as 0
   return a;
 }
 
@@ -128,22 +128,25 @@ struct Quat {
 };
 
 inline Vec3 Quat::euler_angles() const {
-  // Matrix elements of the rotation, named m<row><col>.
-  float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
-  float m12 = 2 * (y * z - w * x);
-  float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
-  float m00 = 1 - 2 * (y * y + z * z), m20 = 2 * (x * z - w * y);
-  float sx = clamp(-m12, -1.0f, 1.0f);
-  float ex = std::asin(sx);
-  float ey, ez;
-  if (std::fabs(sx) < 0.99999f) {
+  // Matrix elements of the rotation, named m<row><col>, in double for angles near +-90 degrees.
+  double qx = x, qy = y, qz = z, qw = w;
+  double m02 = 2 * (qx * qz + qw * qy), m22 = 1 - 2 * (qx * qx + qy * qy);
+  double m12 = 2 * (qy * qz - qw * qx);
+  double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz);
+  double m00 = 1 - 2 * (qy * qy + qz * qz), m20 = 2 * (qx * qz - qw * qy);
+  double cos_x = std::sqrt(m02 * m02 + m22 * m22);
+  double ex = std::atan2(-m12, cos_x);
+  double ey, ez;
+  if (cos_x > 1e-6) {
     ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   } else {  // looking straight up or down: put the whole turn into yaw
     ey = std::atan2(-m20, m00);
-    ez = 0.0f;
+    ez = 0.0;
   }
-  return {wrap_degrees(ex * kRadToDeg), wrap_degrees(ey * kRadToDeg), wrap_degrees(ez * kRadToDeg)};
+  constexpr double k = 180.0 / 3.14159265358979323846;
+  return {wrap_degrees(static_cast<float>(ex * k)), wrap_degrees(static_cast<float>(ey * k)),
+          wrap_degrees(static_cast<float>(ez * k))};
 }
 
 inline Quat Quat::look_rotation(Vec3 forward, Vec3 up) {

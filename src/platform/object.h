@@ -77,6 +77,7 @@ class GameObject {
   bool active_ = true;
   bool destroy_pending_ = false;  // destroyed at the end of this frame
   bool awoken_ = false;           // awake() has been called on its components
+  bool entered_ = false;          // part of the world (not still being built by a loader)
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   Lifetime lifetime_;

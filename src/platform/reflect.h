@@ -262,7 +262,22 @@ class Registry {
   const TypeInfo* find(std::type_index type) const;
   std::vector<const TypeInfo*> all() const;
 
+  // Static game state shown in the state dump, e.g. "controller.level".
+  struct Static {
+    std::string name;
+    const ValueType* type;
+    void* address;
+  };
+  template <class T>
+  void add_static(std::string name, T* address) {
+    for (auto& s : statics_)
+      if (s.name == name) return;
+    statics_.push_back({std::move(name), &value_type_of<T>(), address});
+  }
+  const std::vector<Static>& statics() const { return statics_; }
+
  private:
+  std::vector<Static> statics_;
   const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::map<std::string, const TypeInfo*, std::less<>> by_name_;

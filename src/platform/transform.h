@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -65,6 +66,8 @@ class Transform {
   uint64_t world_version() const { return world_version_; }
 
  private:
+  friend class World;
+  void unlink();  // forgets parent and children; only while a whole tree is destroyed
   void mark_dirty();
   void update_world() const;
 

@@ -15,7 +15,10 @@ class EngineSystem {
   virtual void on_component_inactive(Component&) {}
   // Once per fixed step, after every behaviour's fixed step.
   virtual void fixed_step(float /*dt*/) {}
-  // Once per frame, after the after-frame steps (rendering hooks, audio mixing).
+  // Once per frame after the after-frame steps: the 3D view, then the overlay GUI passes.
+  virtual void render() {}
+  virtual void overlay() {}
+  // Once per frame, after the end-of-frame destroys and scene load (audio mixing, saving).
   virtual void frame_end() {}
 };
 

@@ -1,0 +1,116 @@
+// Slopewood: command line, host choice and the game's types.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/data_dir.h"
+#include "app/game_types.h"
+#include "app/options.h"
+#include "engine/core/engine.h"
+#include "engine/core/log_service.h"
+#include "engine/core/prefs_store.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/value_json.h"
+#include "engine/host/headless_host.h"
+#include "engine/host/script.h"
+#include "platform/reflect.h"
+
+namespace {
+
+int start(int argc, char** argv) {
+  sw::AppOptions opts;
+  std::string error;
+  if (!sw::parse_options(argc, argv, opts, error)) {
+    std::fprintf(stderr, "slopewood: %s\n%s", error.c_str(), sw::usage().c_str());
+    return 2;
+  }
+  if (opts.help) {
+    std::fputs(sw::usage().c_str(), stdout);
+    return 0;
+  }
+  if (opts.version) {
+    std::printf("slopewood %s\n", SLOPEWOOD_VERSION);
+    return 0;
+  }
+
+  sw::RunPlan plan;
+  plan.seconds = opts.seconds;
+  plan.frames = opts.frames;
+  plan.fps = opts.fps;
+  plan.dumps = opts.dumps;
+  plan.screenshots = opts.screenshots;
+  if (opts.script) {
+    std::ifstream in(*opts.script);
+    if (!in) {
+      std::fprintf(stderr, "slopewood: cannot read the script %s\n", opts.script->c_str());
+      return 2;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    auto events = sw::parse_script(buf.str(), error);
+    if (!events) {
+      std::fprintf(stderr, "slopewood: %s: %s\n", opts.script->c_str(), error.c_str());
+      return 2;
+    }
+    plan.script = std::move(*events);
+  }
+
+  sw::EngineConfig config;
+  config.assets_dir = sw::find_assets_dir(argv[0]);
+  config.data_dir = opts.data_dir ? *opts.data_dir : sw::default_data_dir();
+  std::error_code ec;
+  std::filesystem::create_directories(config.data_dir, ec);
+  config.width = opts.width;
+  config.height = opts.height;
+  config.headless = true;
+  config.editor = opts.editor;
+  config.seed = opts.seed;
+  config.log_file = opts.log;
+
+  sw::Engine engine(config);
+  if (ec) engine.log().error("Cannot create the data folder: " + ec.message());
+  engine.log().set_keep(false);
+  sw::register_game_types(engine.registry());
+  for (const auto& [key, value] : opts.prefs) {
+    if (std::holds_alternative<int>(value)) engine.prefs().set_int(key, std::get<int>(value));
+    else engine.prefs().set_float(key, std::get<float>(value));
+  }
+  engine.prefs().flush();
+  if (opts.level) {
+    bool found = false;
+    for (const auto& s : engine.registry().statics())
+      if (s.name == "controller.level" && s.type->kind == sw::Kind::Int) {
+        *static_cast<int32_t*>(s.address) = *opts.level;
+        found = true;
+      }
+    if (!found) engine.log().warning("--level has no effect: this build has no ride");
+  }
+
+  int index = -1;
+  if (auto [p, e] = std::from_chars(opts.scene.data(), opts.scene.data() + opts.scene.size(), index);
+      e != std::errc() || p != opts.scene.data() + opts.scene.size()) {
+    index = engine.loader().index_of(opts.scene);
+  }
+  if (index < 0 || index >= engine.loader().scene_count()) {
+    std::fprintf(stderr, "slopewood: no scene \"%s\" in scenes/build.json\n", opts.scene.c_str());
+    return 2;
+  }
+  if (!engine.load_scene(index)) {
+    std::fprintf(stderr, "slopewood: %s\n", engine.loader().last_error().c_str());
+    return 1;
+  }
+  if (!opts.headless) engine.log().warning("The window host is not built yet; running headless");
+  return sw::run_headless(engine, plan);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return start(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "slopewood: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,149 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+template <class T>
+bool parse_num(std::string_view s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && !s.empty();
+}
+
+bool parse_timed(std::string_view v, TimedFile& out) {
+  auto colon = v.find(':');
+  if (colon == std::string_view::npos) return false;
+  double t;
+  if (!parse_num(v.substr(0, colon), t) || !std::isfinite(t) || t < 0) return false;
+  std::string file(v.substr(colon + 1));
+  if (file.empty()) return false;
+  out = {t, file};
+  return true;
+}
+
+}  // namespace
+
+std::string usage() {
+  return R"(usage: slopewood [OPTIONS]
+  --headless            no window and no audio device; fixed frame time, as fast as the CPU allows
+  --seconds S           quit after S seconds of unscaled game time
+  --frames N            quit after N frames
+  --scene N|NAME        first scene (default 0, the menu)
+  --data-dir DIR        where prefs.json, analytics.jsonl and screenshots live
+  --set KEY=VALUE       store a preference before the first scene loads (integer or float)
+  --level N             initial level of the ride
+  --seed N              seed of the shared random generator and of the ads sandbox
+  --script FILE         timed input events, one "T COMMAND ARGS" per line
+  --log FILE            write every log line as "FRAME SECONDS LEVEL MESSAGE"
+  --dump T:FILE         write the state as JSON at T seconds (repeatable)
+  --screenshot T:FILE   write a PNG of the frame at T seconds (repeatable)
+  --size WxH            screen size in pixels (default 1280x800)
+  --fps N               headless frame rate (default 60)
+  --ads K=V,...         ads sandbox: fill, latency, dismiss, fallback.fill, paid, thread
+  --autopilot           a built-in player steers for the mission
+  --editor              development-editor input (the Horizontal axis steers)
+  --help, --version
+)";
+}
+
+bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    auto bad = [&](std::string_view v) {
+      error = "bad value for " + std::string(a) + ": \"" + std::string(v) + "\"";
+      return false;
+    };
+    std::string_view v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--editor") o.editor = true;
+    else if (a == "--seconds") {
+      double s;
+      if (!value(v)) return false;
+      if (!parse_num(v, s) || !std::isfinite(s) || s < 0) return bad(v);
+      o.seconds = s;
+    } else if (a == "--frames") {
+      int64_t n;
+      if (!value(v)) return false;
+      if (!parse_num(v, n) || n < 0) return bad(v);
+      o.frames = n;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v);
+      o.scene = std::string(v);
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v);
+      o.data_dir = std::string(v);
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      auto eq = v.find('=');
+      if (eq == std::string_view::npos || eq == 0) return bad(v);
+      std::string key(v.substr(0, eq));
+      std::string_view lit = v.substr(eq + 1);
+      int iv;
+      float fv;
+      if (parse_num(lit, iv)) o.prefs.emplace_back(key, iv);
+      else if (parse_num(lit, fv) && std::isfinite(fv)) o.prefs.emplace_back(key, fv);
+      else return bad(v);
+    } else if (a == "--level") {
+      int n;
+      if (!value(v)) return false;
+      if (!parse_num(v, n) || n < 1) return bad(v);
+      o.level = n;
+    } else if (a == "--seed") {
+      uint64_t n;
+      if (!value(v)) return false;
+      if (!parse_num(v, n)) return bad(v);
+      o.seed = n;
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      o.script = std::string(v);
+    } else if (a == "--log") {
+      if (!value(v)) return false;
+      o.log = std::string(v);
+    } else if (a == "--dump" || a == "--screenshot") {
+      TimedFile f;
+      if (!value(v)) return false;
+      if (!parse_timed(v, f)) return bad(v);
+      (a == "--dump" ? o.dumps : o.screenshots).push_back(f);
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      auto x = v.find('x');
+      int w, h;
+      if (x == std::string_view::npos || !parse_num(v.substr(0, x), w) || !parse_num(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 16384 || h > 16384)
+        return bad(v);
+      o.width = w;
+      o.height = h;
+    } else if (a == "--fps") {
+      double f;
+      if (!value(v)) return false;
+      if (!parse_num(v, f) || !std::isfinite(f) || f < 1 || f > 10000) return bad(v);
+      o.fps = f;
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      o.ads = std::string(v);
+    } else {
+      error = "unknown option \"" + std::string(a) + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sw

@@ -1,0 +1,41 @@
+// The command line of build/slopewood.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/host/run_plan.h"
+
+namespace sw {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<double> seconds;
+  std::optional<int64_t> frames;
+  std::string scene = "0";  // index or name
+  std::optional<std::filesystem::path> data_dir;
+  std::vector<std::pair<std::string, std::variant<int, float>>> prefs;  // --set, in order
+  std::optional<int> level;
+  std::optional<uint64_t> seed;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> log;
+  std::vector<TimedFile> dumps;
+  std::vector<TimedFile> screenshots;
+  int width = 1280, height = 800;
+  double fps = 60;
+  std::string ads;  // K=V,... for the ads sandbox
+  bool autopilot = false;
+  bool editor = false;
+};
+
+// False with a message on a bad option or value.
+bool parse_options(int argc, const char* const* argv, AppOptions& out, std::string& error);
+std::string usage();
+
+}  // namespace sw

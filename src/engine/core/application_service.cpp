@@ -1,0 +1,45 @@
+#include "engine/core/application_service.h"
+
+#include "platform/log.h"
+
+namespace sw {
+
+bool ApplicationService::is_openable(std::string_view url) {
+  std::string_view rest;
+  if (url.starts_with("http://")) rest = url.substr(7);
+  else if (url.starts_with("https://")) rest = url.substr(8);
+  else return false;
+  if (rest.empty() || rest[0] == '/') return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+bool ApplicationService::open_url(std::string_view url) {
+  if (!is_openable(url)) {
+    log_.warning("Not opening \"" + std::string(url) + "\": only http and https addresses open");
+    return false;
+  }
+  opened_.emplace_back(url);
+  if (opener_ && !opener_(std::string(url))) {
+    log_.warning("No handler opened " + std::string(url));
+    return false;
+  }
+  return true;
+}
+
+int ApplicationService::on_focus_changed(std::function<void(bool)> listener) {
+  int id = next_listener_++;
+  listeners_[id] = std::move(listener);
+  return id;
+}
+
+void ApplicationService::set_foreground(bool foreground) {
+  if (foreground == foreground_) return;
+  foreground_ = foreground;
+  // Copy: a listener may unsubscribe.
+  auto listeners = listeners_;
+  for (auto& [id, fn] : listeners) fn(foreground);
+}
+
+}  // namespace sw

@@ -1,0 +1,52 @@
+// Application state: quit requests, URL opening, identity, foreground and background.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+
+namespace sw {
+
+class Log;
+
+class ApplicationService : public Application {
+ public:
+  using UrlOpener = std::function<bool(const std::string&)>;
+  ApplicationService(Log& log, std::string identifier, bool editor, std::string data_dir)
+      : log_(log), identifier_(std::move(identifier)), editor_(editor), data_dir_(std::move(data_dir)) {}
+
+  bool open_url(std::string_view url) override;
+  void quit() override { quit_ = true; }
+  bool quit_requested() const override { return quit_; }
+  std::string identifier() const override { return identifier_; }
+  bool is_editor() const override { return editor_; }
+  bool in_foreground() const override { return foreground_; }
+  int on_focus_changed(std::function<void(bool)> listener) override;
+  void remove_focus_listener(int id) override { listeners_.erase(id); }
+  std::string data_dir() const override { return data_dir_; }
+
+  // Host side.
+  void set_foreground(bool foreground);
+  // Opens accepted addresses; the default opener only records them (headless).
+  void set_url_opener(UrlOpener opener) { opener_ = std::move(opener); }
+  const std::vector<std::string>& opened_urls() const { return opened_; }
+  // True for http and https addresses with a host and no control characters or spaces.
+  static bool is_openable(std::string_view url);
+
+ private:
+  Log& log_;
+  std::string identifier_;
+  bool editor_;
+  std::string data_dir_;
+  bool quit_ = false;
+  bool foreground_ = true;
+  int next_listener_ = 1;
+  std::map<int, std::function<void(bool)>> listeners_;
+  UrlOpener opener_;
+  std::vector<std::string> opened_;  // every address accepted, in order
+};
+
+}  // namespace sw

@@ -1,0 +1,100 @@
+#include "engine/core/engine.h"
+
+#include <chrono>
+
+#include "engine/core/application_service.h"
+#include "engine/core/asset_cache.h"
+#include "engine/core/clock.h"
+#include "engine/core/input_state.h"
+#include "engine/core/log_service.h"
+#include "engine/core/prefs_store.h"
+#include "engine/core/random_service.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/screen_service.h"
+#include "engine/core/system.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+
+namespace sw {
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  clock_ = std::make_unique<ClockService>();
+  log_ = std::make_unique<LogService>(clock_.get());
+  log_->set_echo(config_.echo_log);
+  if (config_.log_file && !log_->open(*config_.log_file))
+    log_->error("Cannot open the log file " + config_.log_file->filename().string());
+  registry_ = std::make_unique<Registry>();
+  input_ = std::make_unique<InputState>();
+  prefs_ = std::make_unique<PrefsStore>(config_.data_dir / "prefs.json", *log_);
+  uint64_t seed = config_.seed ? *config_.seed
+                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  random_ = std::make_unique<RandomService>(seed);
+  screen_ = std::make_unique<ScreenService>(config_.width, config_.height, config_.dpi);
+  app_ = std::make_unique<ApplicationService>(*log_, config_.app_identifier, config_.editor, config_.data_dir.string());
+  assets_ = std::make_unique<AssetCache>(config_.assets_dir, *log_);
+
+  services_.time = clock_.get();
+  services_.input = input_.get();
+  services_.prefs = prefs_.get();
+  services_.log = log_.get();
+  services_.random = random_.get();
+  services_.screen = screen_.get();
+  services_.app = app_.get();
+  services_.assets = assets_.get();
+  services_.registry = registry_.get();
+
+  world_ = std::make_unique<World>(services_, *log_);
+  services_.scenes = world_.get();
+  loader_ = std::make_unique<SceneLoader>(*world_, *registry_, *assets_, *log_);
+  world_->set_loader(loader_.get());
+  physics_ = std::make_unique<PhysicsWorld>(*world_, *log_);
+  services_.physics = physics_.get();
+  register_physics_types(*registry_);
+  add_system(*physics_);
+
+  prefs_->load();
+}
+
+Engine::~Engine() {
+  // Objects go first: their components may still talk to the services and SDK stand-ins.
+  world_->clear();
+  prefs_->flush();
+}
+
+void Engine::add_system(EngineSystem& system) {
+  systems_.push_back(&system);
+  world_->add_system(system);
+}
+
+void Engine::remove_system(EngineSystem& system) {
+  std::erase(systems_, &system);
+  world_->remove_system(system);
+}
+
+bool Engine::load_scene(int build_index) { return world_->load_now(build_index); }
+bool Engine::load_scene(const std::string& name) { return world_->load_now(name); }
+
+bool Engine::quit_requested() const { return app_->quit_requested(); }
+
+void Engine::run_frame(double real_dt) {
+  int steps = clock_->begin_frame(real_dt);
+  input_->begin_frame();
+  for (int i = 0; i < steps; ++i) {
+    world_->run_pending_starts();
+    clock_->set_in_fixed_step(true);
+    world_->fixed_update();
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->fixed_step(ClockService::kFixedStep);
+    clock_->set_in_fixed_step(false);
+  }
+  world_->run_pending_starts();
+  world_->update();
+  world_->scheduler().resume_due();
+  world_->late_update();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->render();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->overlay();
+  world_->end_of_frame();
+  prefs_->flush();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->frame_end();
+}
+
+}  // namespace sw

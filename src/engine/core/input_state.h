@@ -1,0 +1,71 @@
+// Input as the host reports it. Events arrive between frames; begin_frame makes them this
+// frame's state.
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace sw {
+
+class InputState : public Input {
+ public:
+  // Host side, between frames.
+  void set_acceleration(Vec3 a) { acceleration_ = a; }
+  void press_key(Key k) { pending_.push_back({Event::KeyDown, k}); }
+  void release_key(Key k) { pending_.push_back({Event::KeyUp, k}); }
+  void press_button(std::string name) { pending_buttons_.push_back(std::move(name)); }
+  void set_pointer(Vec2 position_bottom_left) { pointer_ = position_bottom_left; }
+  void press_pointer() { pending_.push_back({Event::PointerDown, Key::None}); }
+  void release_pointer() { pending_.push_back({Event::PointerUp, Key::None}); }
+  // A touch report; movement and time since the finger's last report are derived.
+  void report_touch(int finger, TouchPhase phase, Vec2 position_bottom_left, double now);
+  void set_axis(const std::string& name, float value) { axes_override_[name] = value; }
+
+  // Frame side.
+  void begin_frame();
+
+  Vec3 acceleration() const override { return acceleration_; }
+  std::span<const Touch> touches() const override { return touches_; }
+  bool key(Key k) const override { return held_[index(k)]; }
+  bool key_down(Key k) const override { return down_[index(k)]; }
+  bool key_up(Key k) const override { return up_[index(k)]; }
+  float axis(std::string_view name) const override;
+  bool button_down(std::string_view name) const override;
+  bool button(std::string_view name) const override { return button_down(name); }
+  bool mouse_button(int b) const override { return b == 0 && pointer_held_; }
+  bool mouse_button_down(int b) const override { return b == 0 && pointer_down_; }
+  bool mouse_button_up(int b) const override { return b == 0 && pointer_up_; }
+  Vec2 mouse_position() const override { return pointer_; }
+
+ private:
+  enum class Event { KeyDown, KeyUp, PointerDown, PointerUp };
+  struct Pending {
+    Event event;
+    Key key;
+  };
+  struct Finger {
+    Vec2 position;
+    double last_report = 0;
+  };
+  static size_t index(Key k) { return static_cast<size_t>(k); }
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+
+  Vec3 acceleration_;
+  std::vector<Pending> pending_;
+  std::vector<std::string> pending_buttons_;
+  std::vector<Touch> pending_touches_;
+  std::vector<Touch> touches_;
+  std::map<int, Finger> fingers_;
+  std::vector<std::string> buttons_;
+  std::map<std::string, float, std::less<>> axes_override_;
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+  Vec2 pointer_;
+  bool pointer_held_ = false, pointer_down_ = false, pointer_up_ = false;
+};
+
+}  // namespace sw

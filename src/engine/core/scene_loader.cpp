@@ -1,0 +1,299 @@
+#include "engine/core/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/asset_cache.h"
+#include "engine/core/scene_error.h"
+#include "engine/core/value_json.h"
+#include "engine/core/world.h"
+#include "platform/log.h"
+
+namespace sw {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+std::string where(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+json parse_json(const std::string& text, const std::string& file) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string msg = e.what();
+    auto cut = msg.find("; last read");
+    throw SceneError(file + ": " + where(text, e.byte > 0 ? e.byte - 1 : 0) + ": invalid JSON" +
+                     (cut != std::string::npos ? "" : "") );
+  }
+}
+
+class Builder {
+ public:
+  Builder(World& world, Registry& registry, AssetCache& assets, const std::map<std::string, SceneLoader::Generator>& gens,
+          std::string file)
+      : world_(world), registry_(registry), assets_(assets), generators_(gens), file_(std::move(file)) {}
+
+  void build_all(const json& objects, LoadedScene& out) {
+    if (!objects.is_array()) fail(file_, "\"objects\" must be an array");
+    for (size_t i = 0; i < objects.size(); ++i) build(objects[i], nullptr, "objects[" + std::to_string(i) + "]", out, 0);
+    resolve_refs(out);
+  }
+
+ private:
+  [[noreturn]] static void fail(const std::string& place, const std::string& reason) { throw SceneError(place + ": " + reason); }
+
+  json load_json_asset(const std::string& path, const std::string& place) {
+    auto file = assets_.resolve(path);
+    if (!file) fail(place, "\"" + path + "\" leaves assets/");
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) fail(place, "cannot read \"" + path + "\"");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return parse_json(buf.str(), path);
+  }
+
+  void build(const json& entry, GameObject* parent, const std::string& place, LoadedScene& out, int depth) {
+    std::string at = file_ + ": " + place;
+    if (!entry.is_object()) fail(at, "an object entry must be a JSON object");
+    if (entry.contains("generator")) {
+      const auto& g = entry["generator"];
+      auto it = g.is_string() ? generators_.find(g.get<std::string>()) : generators_.end();
+      if (it == generators_.end()) fail(at, "unknown generator " + g.dump());
+      json made;
+      try {
+        made = it->second(entry);
+      } catch (const SceneError&) {
+        throw;
+      } catch (const std::exception& e) {
+        fail(at, std::string("generator failed: ") + e.what());
+      }
+      if (!made.is_array()) fail(at, "generator made no object list");
+      for (size_t i = 0; i < made.size(); ++i)
+        build(made[i], parent, place + "<" + g.get<std::string>() + ">[" + std::to_string(i) + "]", out, depth + 1);
+      return;
+    }
+    json e = entry;
+    if (entry.contains("prefab")) {
+      if (depth > kMaxPrefabDepth) fail(at, "prefabs nest too deep");
+      if (!entry["prefab"].is_string()) fail(at, "\"prefab\" must be a path");
+      json base = load_json_asset(entry["prefab"].get<std::string>(), at);
+      if (!base.is_object()) fail(at, "prefab is not an object entry");
+      for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (it.key() == "prefab") continue;
+        if ((it.key() == "components" || it.key() == "children") && base.contains(it.key()) && base[it.key()].is_array() &&
+            it.value().is_array()) {
+          for (const auto& x : it.value()) base[it.key()].push_back(x);
+        } else if (it.key() == "transform" && base.contains("transform") && base["transform"].is_object() && it.value().is_object()) {
+          for (auto t = it.value().begin(); t != it.value().end(); ++t) base["transform"][t.key()] = t.value();
+        } else {
+          base[it.key()] = it.value();
+        }
+      }
+      if (base.contains("prefab")) {
+        // A prefab built on another prefab.
+        build(base, parent, place, out, depth + 1);
+        return;
+      }
+      e = std::move(base);
+    }
+    static const std::vector<std::string> known = {"name", "tag", "active", "layer", "transform", "children", "components"};
+    for (auto it = e.begin(); it != e.end(); ++it)
+      if (std::find(known.begin(), known.end(), it.key()) == known.end()) fail(at, "unknown key \"" + it.key() + "\"");
+    if (!e.contains("name") || !e["name"].is_string()) fail(at, "every object needs a \"name\" string");
+    std::string name = e["name"].get<std::string>();
+    if (name.empty() || name.find('/') != std::string::npos) fail(at, "object name \"" + name + "\" must be non-empty without '/'");
+
+    auto object = world_.make_staged(name);
+    GameObject& o = *object;
+    std::string opath = parent ? parent->path() + "/" + name : name;
+    at = file_ + ": " + opath;
+    if (parent) o.transform().set_parent(&parent->transform(), false);
+    out.objects.push_back(std::move(object));
+
+    ReadContext ctx{&assets_, &refs_, at};
+    if (e.contains("tag")) {
+      if (!e["tag"].is_string()) fail(at, "\"tag\" must be a string");
+      o.set_tag(e["tag"].get<std::string>());
+    }
+    if (e.contains("layer")) {
+      if (!e["layer"].is_number_integer() || e["layer"].get<int>() < 0 || e["layer"].get<int>() > 31)
+        fail(at, "\"layer\" must be an integer 0..31");
+      o.set_layer(e["layer"].get<int>());
+    }
+    if (e.contains("active")) {
+      if (!e["active"].is_boolean()) fail(at, "\"active\" must be true or false");
+      o.set_active(e["active"].get<bool>());
+    }
+    if (e.contains("transform")) {
+      const auto& t = e["transform"];
+      if (!t.is_object()) fail(at, "\"transform\" must be an object");
+      for (auto it = t.begin(); it != t.end(); ++it) {
+        ctx.place = at + ".transform." + it.key();
+        Vec3 v;
+        if (it.key() != "position" && it.key() != "euler" && it.key() != "scale")
+          fail(ctx.place, "unknown transform key (position, euler, scale)");
+        read_value(value_type_of<Vec3>(), &v, it.value(), ctx);
+        if (it.key() == "position") o.transform().set_local_position(v);
+        else if (it.key() == "euler") o.transform().set_local_euler_angles(v);
+        else o.transform().set_local_scale(v);
+      }
+    }
+    if (e.contains("components")) {
+      const auto& cs = e["components"];
+      if (!cs.is_array()) fail(at, "\"components\" must be an array");
+      for (size_t i = 0; i < cs.size(); ++i) {
+        const auto& c = cs[i];
+        std::string cplace = at + ".components[" + std::to_string(i) + "]";
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail(cplace, "a component needs a \"type\" string");
+        std::string type_name = c["type"].get<std::string>();
+        const TypeInfo* type = registry_.find(type_name);
+        if (!type) fail(cplace, "unknown component type \"" + type_name + "\"");
+        Component& comp = o.add_component(*type);
+        if (c.contains("enabled")) {
+          if (!c["enabled"].is_boolean()) fail(cplace, "\"enabled\" must be true or false");
+          comp.set_enabled(c["enabled"].get<bool>());
+        }
+        ctx.place = at + "." + type_name;
+        read_record(*type, &comp, c, ctx, {"type", "enabled"});
+      }
+    }
+    if (e.contains("children")) {
+      const auto& ch = e["children"];
+      if (!ch.is_array()) fail(at, "\"children\" must be an array");
+      for (size_t i = 0; i < ch.size(); ++i) build(ch[i], &o, opath + ".children[" + std::to_string(i) + "]", out, depth);
+    }
+  }
+
+  void resolve_refs(LoadedScene& scene) {
+    for (const auto& r : refs_) {
+      GameObject* target = nullptr;
+      auto slash = r.path.find('/');
+      std::string head = r.path.substr(0, slash);
+      for (const auto& o : scene.objects) {
+        if (o->transform().parent() || o->name() != head) continue;
+        if (slash == std::string::npos) {
+          target = o.get();
+        } else if (Transform* t = o->transform().find(std::string_view(r.path).substr(slash + 1))) {
+          target = &t->game_object();
+        }
+        if (target) break;
+      }
+      if (!target) fail(r.place, "no object \"" + r.path + "\" in this scene");
+      if (r.type->kind == Kind::ObjectRef) {
+        r.type->ref_set(r.address, target, nullptr);
+      } else {
+        Component* found = nullptr;
+        for (const auto& c : target->components())
+          if (r.type->accepts(*c)) {
+            found = c.get();
+            break;
+          }
+        if (!found) fail(r.place, "\"" + r.path + "\" has no " + std::string(r.type->name) + " component");
+        r.type->ref_set(r.address, target, found);
+      }
+    }
+  }
+
+  World& world_;
+  Registry& registry_;
+  AssetCache& assets_;
+  const std::map<std::string, SceneLoader::Generator>& generators_;
+  std::string file_;
+  std::vector<PendingRef> refs_;
+};
+
+}  // namespace
+
+SceneLoader::SceneLoader(World& world, Registry& registry, AssetCache& assets, Log& log)
+    : world_(world), registry_(registry), assets_(assets), log_(log) {}
+
+bool SceneLoader::read_build_list() {
+  if (build_read_) return !build_.empty();
+  build_read_ = true;
+  auto file = assets_.root() / "scenes" / "build.json";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  auto j = json::parse(buf.str(), nullptr, false);
+  if (!in || j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    log_.error("scenes/build.json is missing or is not {\"scenes\": [names]}");
+    return false;
+  }
+  for (const auto& s : j["scenes"])
+    if (s.is_string()) build_.push_back(s.get<std::string>());
+  return !build_.empty();
+}
+
+int SceneLoader::index_of(const std::string& name) {
+  read_build_list();
+  for (size_t i = 0; i < build_.size(); ++i)
+    if (build_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int SceneLoader::scene_count() {
+  read_build_list();
+  return static_cast<int>(build_.size());
+}
+
+std::string SceneLoader::name_of(int index) {
+  read_build_list();
+  return index >= 0 && index < static_cast<int>(build_.size()) ? build_[static_cast<size_t>(index)] : std::string();
+}
+
+std::optional<LoadedScene> SceneLoader::load(int build_index) {
+  std::string name = name_of(build_index);
+  if (name.empty()) {
+    last_error_ = "Cannot load scene " + std::to_string(build_index) + ": no such index in scenes/build.json";
+    log_.error(last_error_);
+    return std::nullopt;
+  }
+  std::string rel = "scenes/" + name + ".json";
+  auto file = assets_.resolve(rel);
+  std::ifstream in(file ? *file : std::filesystem::path(), std::ios::binary);
+  if (!file || !in) {
+    last_error_ = "Cannot load scene " + rel + ": no such file";
+    log_.error(last_error_);
+    return std::nullopt;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return load_text(buf.str(), rel, build_index);
+}
+
+std::optional<LoadedScene> SceneLoader::load_text(const std::string& text, const std::string& file, int build_index) {
+  assets_.begin_scene();
+  try {
+    json j = parse_json(text, file);
+    if (!j.is_object()) throw SceneError(file + ": a scene is a JSON object with \"objects\"");
+    LoadedScene scene;
+    scene.build_index = build_index;
+    scene.name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                             : std::filesystem::path(file).stem().string();
+    Builder b(world_, registry_, assets_, generators_, file);
+    b.build_all(j.contains("objects") ? j["objects"] : json::array(), scene);
+    return scene;
+  } catch (const SceneError& e) {
+    last_error_ = std::string("Cannot load scene ") + e.what();
+  } catch (const std::exception& e) {
+    last_error_ = "Cannot load scene " + file + ": " + e.what();
+  }
+  log_.error(last_error_);
+  return std::nullopt;
+}
+
+}  // namespace sw

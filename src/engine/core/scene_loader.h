@@ -1,0 +1,56 @@
+// Scene files: assets/scenes/NAME.json, listed by index in assets/scenes/build.json.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object.h"
+
+namespace sw {
+
+class World;
+class Registry;
+class AssetCache;
+class Log;
+
+struct LoadedScene {
+  std::string name;
+  int build_index = -1;
+  std::vector<std::unique_ptr<GameObject>> objects;  // every object, parents before children
+};
+
+class SceneLoader {
+ public:
+  // Expands an object entry {"generator": NAME, ...} into object entries (seeded content).
+  using Generator = std::function<nlohmann::json(const nlohmann::json& entry)>;
+
+  SceneLoader(World& world, Registry& registry, AssetCache& assets, Log& log);
+  // Builds the scene's objects without entering them into the world. Errors are logged with the
+  // file, the place and the reason.
+  std::optional<LoadedScene> load(int build_index);
+  std::optional<LoadedScene> load_text(const std::string& text, const std::string& file, int build_index);
+  int index_of(const std::string& name);
+  int scene_count();
+  std::string name_of(int build_index);
+  void add_generator(std::string name, Generator g) { generators_[std::move(name)] = std::move(g); }
+  const std::string& last_error() const { return last_error_; }
+
+ private:
+  bool read_build_list();
+  World& world_;
+  Registry& registry_;
+  AssetCache& assets_;
+  Log& log_;
+  std::vector<std::string> build_;  // scene names by index
+  bool build_read_ = false;
+  std::map<std::string, Generator> generators_;
+  std::string last_error_;
+};
+
+}  // namespace sw

@@ -1,0 +1,62 @@
+// Timed sequences and delayed calls of behaviours, resumed once per frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/sequence.h"
+
+namespace sw {
+
+class Behaviour;
+class Time;
+class Log;
+
+class Scheduler {
+ public:
+  Scheduler(Time& time, Log& log) : time_(time), log_(log) {}
+
+  // Runs the first step at once.
+  void start(Behaviour& owner, Sequence sequence);
+  void invoke(Behaviour& owner, std::string method, double delay);
+  void cancel_invokes(const Behaviour& owner);
+  // Ends every sequence of the owner (destroy, deactivation, scene unload).
+  void stop(const Behaviour& owner);
+  // Resumes the due delayed calls, then the due sequences.
+  void resume_due();
+  size_t sequence_count() const;
+
+ private:
+  struct Running {
+    Ref<Behaviour> owner;
+    const Behaviour* owner_ptr;  // identity, also once the owner is gone
+    Sequence sequence;
+    double due = 0;  // on the clock of the current wait
+    bool real = false;
+    bool next_frame = false;
+    uint64_t due_frame = 0;  // frame of the last step, for next-frame waits
+    bool stopped = false;
+  };
+  struct Delayed {
+    Ref<Behaviour> owner;
+    const Behaviour* owner_ptr;
+    std::string method;
+    double due;
+    bool cancelled = false;
+  };
+  bool step(Running& r);  // false when finished
+  void schedule(Running& r);
+  bool is_due(const Running& r) const;
+
+  Time& time_;
+  Log& log_;
+  std::vector<Running> running_;
+  std::vector<Running> started_;  // started during resume_due; joined afterwards
+  std::vector<Delayed> delayed_;
+  bool resuming_ = false;  // inside resume_due: new sequences wait in started_
+  uint64_t frame_of_resume_ = 0;
+};
+
+}  // namespace sw

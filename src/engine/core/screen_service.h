@@ -1,0 +1,28 @@
+// Screen size and density as the host reports them.
+#pragma once
+
+#include "platform/screen.h"
+
+namespace sw {
+
+class ScreenService : public Screen {
+ public:
+  ScreenService(int width, int height, float dpi) : width_(width), height_(height), dpi_(dpi) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  float dpi() const override { return dpi_; }
+  void set_sleep_timeout(int seconds) override { sleep_timeout_ = seconds; }
+  int sleep_timeout() const override { return sleep_timeout_; }
+  void resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+  void set_dpi(float dpi) { dpi_ = dpi; }
+
+ private:
+  int width_, height_;
+  float dpi_;
+  int sleep_timeout_ = 120;  // the usual system default
+};
+
+}  // namespace sw

@@ -1,0 +1,17 @@
+// The state dump: frame, time, scene, statics, every object with its components' fields, and
+// extra sections (the overlay GUI's draw list).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sw {
+
+class Engine;
+
+nlohmann::json dump_state(Engine& engine);
+
+}  // namespace sw

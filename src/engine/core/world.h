@@ -1,0 +1,108 @@
+// The set of loaded scenes and their objects, the objects' lifecycle and the frame phases that
+// call behaviours. Implements the game's SceneManager.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/scheduler.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+
+namespace sw {
+
+class EngineSystem;
+class SceneLoader;
+class Log;
+
+class World : public SceneManager {
+ public:
+  static constexpr int kPersistentScene = 0;  // objects kept across loads
+
+  World(Services& services, Log& log);
+  ~World() override;
+
+  // SceneManager
+  void load(int build_index) override;
+  void load(std::string_view name) override;
+  std::string active_name() const override { return active_name_; }
+  int active_index() const override { return active_index_; }
+  GameObject* find(std::string_view name) const override;
+  void keep_across_loads(GameObject& object) override;
+  void destroy(GameObject& object) override;
+  void destroy(Component& component) override;
+  GameObject& create_object(std::string name) override;
+
+  Services& services() const { return services_; }
+  Scheduler& scheduler() { return scheduler_; }
+  void set_loader(SceneLoader* loader) { loader_ = loader; }
+  void add_system(EngineSystem& s) { systems_.push_back(&s); }
+  void remove_system(EngineSystem& s);
+
+  // Loads now, replacing every scene but the persistent one. False (logged) on failure, with
+  // the current scene left as it was.
+  bool load_now(int build_index);
+  bool load_now(const std::string& name);
+
+  // Frame phases, called by the engine in this order.
+  void run_pending_starts();
+  void fixed_update();
+  void update();
+  void late_update();
+  void on_gui();
+  void end_of_frame();  // destroys, then a pending scene load
+
+  // Objects of every loaded scene in hierarchy order (persistent scene first).
+  void for_each_object(const std::function<void(GameObject&)>& fn) const;
+  std::vector<GameObject*> roots() const;
+  // Destroys everything now (engine shutdown, tests).
+  void clear();
+
+  // Construction of a loaded scene's objects, used by the scene loader: an object made by
+  // make_staged is not yet part of the world; commit_staged takes every object of the scene
+  // (children too) and enters them.
+  std::unique_ptr<GameObject> make_staged(std::string name);
+  void commit_staged(std::vector<std::unique_ptr<GameObject>> objects, std::string scene_name, int build_index);
+
+  // Called by GameObject and Component.
+  void on_active_changed(GameObject& object);
+  void on_enabled_changed(Component& component);
+  void on_component_added(Component& component);
+  Log& log() const { return log_; }
+
+ private:
+  struct Slot {  // every object, children too, in creation order
+    std::unique_ptr<GameObject> object;
+    int scene = 1;  // kPersistentScene or the id of the scene that loaded it
+  };
+  void enter(GameObject& object);  // first activation of a tree of new objects
+  void refresh(GameObject& object, bool parent_active);
+  void set_component_live(Component& c, bool live);
+  void destroy_now(GameObject& object);
+  void collect_subtree(GameObject& object, std::vector<GameObject*>& out) const;
+  void flush_destroyed();
+  void compact_behaviours();
+
+  Services& services_;
+  Log& log_;
+  Scheduler scheduler_;
+  SceneLoader* loader_ = nullptr;
+  std::vector<EngineSystem*> systems_;
+  std::vector<Slot> slots_;
+  std::vector<Behaviour*> live_behaviours_;    // enabled and active; null once removed
+  std::vector<Behaviour*> pending_start_;      // live, start() not yet called
+  std::vector<GameObject*> pending_destroy_;
+  std::vector<Component*> pending_component_destroy_;
+  std::optional<std::variant<int, std::string>> pending_load_;
+  std::string active_name_;
+  int active_index_ = -1;
+  int next_scene_id_ = 1;
+  int active_scene_id_ = 1;
+  bool compact_needed_ = false;
+};
+
+}  // namespace sw

@@ -1,0 +1,28 @@
+// What a run does besides playing: when to stop, the input script, dumps and screenshots.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/host/script.h"
+
+namespace sw {
+
+struct TimedFile {
+  double t = 0;  // unscaled seconds
+  std::filesystem::path file;
+};
+
+struct RunPlan {
+  std::optional<double> seconds;  // unscaled game time
+  std::optional<int64_t> frames;
+  double fps = 60;  // headless frame rate
+  std::vector<ScriptEvent> script;
+  std::vector<TimedFile> dumps;
+  std::vector<TimedFile> screenshots;
+};
+
+}  // namespace sw

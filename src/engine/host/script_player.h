@@ -1,0 +1,41 @@
+// Feeds a run's script, dumps and screenshots into the engine at their times.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/host/run_plan.h"
+
+namespace sw {
+
+class Engine;
+
+class ScriptPlayer {
+ public:
+  using Screenshot = std::function<bool(const std::filesystem::path&)>;
+  ScriptPlayer(Engine& engine, const RunPlan& plan);
+  // Before a frame that ends at unscaled time `frame_end`: applies due events and releases the
+  // keys and taps of the previous frame.
+  void before_frame(double frame_end);
+  // After the frame: writes due dumps and screenshots.
+  void after_frame();
+  void set_screenshot(Screenshot s) { screenshot_ = std::move(s); }
+  bool quit_requested() const { return quit_; }
+  // Whether the plan's end (seconds or frames) has been reached.
+  bool finished() const;
+
+ private:
+  void apply(const ScriptEvent& e);
+  Engine& engine_;
+  const RunPlan& plan_;
+  size_t next_event_ = 0;
+  size_t next_dump_ = 0;
+  size_t next_shot_ = 0;
+  std::vector<TimedFile> dumps_, shots_;  // sorted by time
+  std::vector<std::function<void()>> release_next_frame_;
+  Screenshot screenshot_;
+  bool quit_ = false;
+  bool warned_no_renderer_ = false;
+};
+
+}  // namespace sw
