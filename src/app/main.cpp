@@ -73,8 +73,10 @@ int start(int argc, char** argv) {
   engine.log().set_keep(false);
   sw::register_game_types(engine.registry());
   for (const auto& [key, value] : opts.prefs) {
-    if (std::holds_alternative<int>(value)) engine.prefs().set_int(key, std::get<int>(value));
-    else engine.prefs().set_float(key, std::get<float>(value));
+    if (std::holds_alternative<int>(value))
+      engine.prefs().set_int(key, std::get<int>(value));
+    else
+      engine.prefs().set_float(key, std::get<float>(value));
   }
   engine.prefs().flush();
   if (opts.level) {

@@ -66,11 +66,16 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
       return false;
     };
     std::string_view v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--autopilot") o.autopilot = true;
-    else if (a == "--editor") o.editor = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--autopilot")
+      o.autopilot = true;
+    else if (a == "--editor")
+      o.editor = true;
     else if (a == "--seconds") {
       double s;
       if (!value(v)) return false;
@@ -97,9 +102,12 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
       std::string_view lit = v.substr(eq + 1);
       int iv;
       float fv;
-      if (parse_num(lit, iv)) o.prefs.emplace_back(key, iv);
-      else if (parse_num(lit, fv) && std::isfinite(fv)) o.prefs.emplace_back(key, fv);
-      else return bad(v);
+      if (parse_num(lit, iv))
+        o.prefs.emplace_back(key, iv);
+      else if (parse_num(lit, fv) && std::isfinite(fv))
+        o.prefs.emplace_back(key, fv);
+      else
+        return bad(v);
     } else if (a == "--level") {
       int n;
       if (!value(v)) return false;

@@ -9,10 +9,66 @@
 namespace sw {
 
 enum class Key : int {
-  None, Escape, Space, Left, Right, Up, Down, Backspace, Return, LeftShift, RightShift, Tab,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  None,
+  Escape,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  Backspace,
+  Return,
+  LeftShift,
+  RightShift,
+  Tab,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
   Count
 };
 // "Escape", "Space", "Left", "F12", "A", ... ; Key::None for an unknown name.
@@ -23,8 +79,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int finger_id = 0;
-  Vec2 position;        // pixels, origin bottom-left
-  Vec2 delta_position;  // pixels since the last report
+  Vec2 position;         // pixels, origin bottom-left
+  Vec2 delta_position;   // pixels since the last report
   float delta_time = 0;  // seconds since the last report
   TouchPhase phase = TouchPhase::Began;
 };

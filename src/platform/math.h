@@ -37,7 +37,11 @@ struct Vec2 {
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   constexpr float sqr_length() const { return x * x + y * y; }
   float length() const { return std::sqrt(sqr_length()); }
@@ -58,9 +62,24 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  constexpr Vec3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
   constexpr float sqr_length() const { return x * x + y * y + z * z; }
   float length() const { return std::sqrt(sqr_length()); }
@@ -71,9 +90,7 @@ struct Vec3 {
 };
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
 constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-constexpr Vec3 cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+constexpr Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 // Removes from v its component along the (unit) normal.
@@ -153,7 +170,8 @@ inline Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.normalized();
   if (f.sqr_length() < 1e-12f) return identity();
   Vec3 r = cross(up, f);
-  if (r.sqr_length() < 1e-12f) r = cross(Vec3::forward(), f).sqr_length() > 1e-12f ? cross(Vec3::forward(), f) : Vec3::right();
+  if (r.sqr_length() < 1e-12f)
+    r = cross(Vec3::forward(), f).sqr_length() > 1e-12f ? cross(Vec3::forward(), f) : Vec3::right();
   r = r.normalized();
   Vec3 u = cross(f, r);
   // Columns r, u, f form the rotation matrix.
@@ -205,10 +223,22 @@ struct Mat4 {
   static Mat4 trs(Vec3 t, Quat q, Vec3 s) {
     Mat4 r;
     Vec3 cx = q * Vec3{s.x, 0, 0}, cy = q * Vec3{0, s.y, 0}, cz = q * Vec3{0, 0, s.z};
-    r.m[0] = cx.x; r.m[1] = cx.y; r.m[2] = cx.z; r.m[3] = 0;
-    r.m[4] = cy.x; r.m[5] = cy.y; r.m[6] = cy.z; r.m[7] = 0;
-    r.m[8] = cz.x; r.m[9] = cz.y; r.m[10] = cz.z; r.m[11] = 0;
-    r.m[12] = t.x; r.m[13] = t.y; r.m[14] = t.z; r.m[15] = 1;
+    r.m[0] = cx.x;
+    r.m[1] = cx.y;
+    r.m[2] = cx.z;
+    r.m[3] = 0;
+    r.m[4] = cy.x;
+    r.m[5] = cy.y;
+    r.m[6] = cy.z;
+    r.m[7] = 0;
+    r.m[8] = cz.x;
+    r.m[9] = cz.y;
+    r.m[10] = cz.z;
+    r.m[11] = 0;
+    r.m[12] = t.x;
+    r.m[13] = t.y;
+    r.m[14] = t.z;
+    r.m[15] = 1;
     return r;
   }
   Mat4 operator*(const Mat4& o) const {

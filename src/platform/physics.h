@@ -81,8 +81,8 @@ class Rigidbody : public Component {
   bool use_gravity_ = true;
   bool is_kinematic_ = false;
   int constraints_ = kFreezeNone;
-  Vec3 velocity_;          // mirrored from the simulation after each step
-  Vec3 angular_velocity_;  // likewise
+  Vec3 velocity_;                // mirrored from the simulation after each step
+  Vec3 angular_velocity_;        // likewise
   PhysicsBody* body_ = nullptr;  // owned by the physics world
 };
 
@@ -182,9 +182,8 @@ class Physics {
                        int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore) = 0;
   // Nearest hit of a sphere swept along the direction. A collider the sphere starts inside is
   // not reported.
-  virtual bool sphere_cast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
-                           float max_distance = kInfinity, int layer_mask = kDefaultRaycastLayers,
-                           QueryTriggers triggers = QueryTriggers::Ignore) = 0;
+  virtual bool sphere_cast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float max_distance = kInfinity,
+                           int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore) = 0;
 };
 
 }  // namespace sw

@@ -35,7 +35,18 @@ struct RecordInfo;
 enum class Key : int;
 
 enum class Kind {
-  Bool, Int, Int64, Float, Double, String, Vec2, Vec3, Vec4, Quat, Color, Rect,
+  Bool,
+  Int,
+  Int64,
+  Float,
+  Double,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Quat,
+  Color,
+  Rect,
   Enum,          // stored as its integer value
   Key,           // a key code, stored by its name
   ObjectRef,     // Ref<GameObject>, stored as the object's path

@@ -1,6 +1,7 @@
+#include "platform/math.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/math.h"
 #include "support/test_engine.h"
 
 namespace sw {
@@ -13,19 +14,19 @@ void expect_vec(Vec3 a, Vec3 b, float tol = 1e-3f) {
 }
 
 struct EulerCase {
-  Vec3 set;       // degrees, as written
-  Vec3 read;      // as read back, each in [0, 360)
-  Vec3 forward;   // the rotated forward axis
+  Vec3 set;      // degrees, as written
+  Vec3 read;     // as read back, each in [0, 360)
+  Vec3 forward;  // the rotated forward axis
 };
 
 TEST(Euler, ReadsBackInRangeAndTurnsTheAxes) {
   const EulerCase cases[] = {
       {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}},
-      {{0, 90, 0}, {0, 90, 0}, {1, 0, 0}},         // yaw right
-      {{0, -90, 0}, {0, 270, 0}, {-1, 0, 0}},      // negative wraps
-      {{90, 0, 0}, {90, 0, 0}, {0, -1, 0}},        // pitch down
+      {{0, 90, 0}, {0, 90, 0}, {1, 0, 0}},     // yaw right
+      {{0, -90, 0}, {0, 270, 0}, {-1, 0, 0}},  // negative wraps
+      {{90, 0, 0}, {90, 0, 0}, {0, -1, 0}},    // pitch down
       {{-10, 0, 0}, {350, 0, 0}, {0, 0.1736f, 0.9848f}},
-      {{0, 0, 45}, {0, 0, 45}, {0, 0, 1}},         // roll leaves forward alone
+      {{0, 0, 45}, {0, 0, 45}, {0, 0, 1}},  // roll leaves forward alone
       {{30, 45, 10}, {30, 45, 10}, {0.6124f, -0.5f, 0.6124f}},
       {{0, 720, 0}, {0, 0, 0}, {0, 0, 1}},
       {{0, 180, 0}, {0, 180, 0}, {0, 0, -1}},

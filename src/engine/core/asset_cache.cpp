@@ -2,9 +2,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/mesh_builder.h"
 #include "platform/log.h"
@@ -25,7 +24,9 @@ std::optional<std::string> read_file(const std::filesystem::path& p) {
   return buf.str();
 }
 
-uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // RIFF WAVE, 16-bit PCM or 32-bit float, mono or stereo (mixed down).
@@ -53,8 +54,7 @@ bool decode_wav(const std::string& data, AudioClip& clip, std::string& error) {
         clip.samples.resize(frames);
         for (size_t i = 0; i < frames; ++i) {
           float s = 0;
-          for (int c = 0; c < channels; ++c)
-            s += static_cast<int16_t>(le16(body + (i * channels + c) * 2)) / 32768.0f;
+          for (int c = 0; c < channels; ++c) s += static_cast<int16_t>(le16(body + (i * channels + c) * 2)) / 32768.0f;
           clip.samples[i] = s / channels;
         }
         return true;
@@ -111,8 +111,10 @@ std::shared_ptr<Asset> AssetCache::load(const std::type_info& type, std::string_
     return nullptr;
   }
   asset->set_path(std::string(path));
-  if (type == typeid(Material)) materials_[key] = asset;
-  else cache_[key] = asset;
+  if (type == typeid(Material))
+    materials_[key] = asset;
+  else
+    cache_[key] = asset;
   return asset;
 }
 

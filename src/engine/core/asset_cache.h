@@ -30,7 +30,7 @@ class AssetCache : public Assets {
   std::shared_ptr<Asset> make(const std::type_info& type, const std::string& path);
   std::filesystem::path root_;
   Log& log_;
-  std::map<std::string, std::weak_ptr<Asset>> cache_;         // immutable assets, shared
+  std::map<std::string, std::weak_ptr<Asset>> cache_;        // immutable assets, shared
   std::map<std::string, std::shared_ptr<Asset>> materials_;  // mutable, one set per scene load
   std::string last_error_;
 };

@@ -26,8 +26,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   registry_ = std::make_unique<Registry>();
   input_ = std::make_unique<InputState>();
   prefs_ = std::make_unique<PrefsStore>(config_.data_dir / "prefs.json", *log_);
-  uint64_t seed = config_.seed ? *config_.seed
-                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t seed =
+      config_.seed ? *config_.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<RandomService>(seed);
   screen_ = std::make_unique<ScreenService>(config_.width, config_.height, config_.dpi);
   app_ = std::make_unique<ApplicationService>(*log_, config_.app_identifier, config_.editor, config_.data_dir.string());

@@ -6,11 +6,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/services.h"
 
@@ -36,11 +35,11 @@ struct EngineConfig {
   int width = 1280, height = 800;    // screen pixels
   float dpi = 0;                     // 0 when unknown
   bool headless = true;
-  bool editor = false;                // development-editor input
-  std::optional<uint64_t> seed;      // shared random generator; time-based when unset
+  bool editor = false;           // development-editor input
+  std::optional<uint64_t> seed;  // shared random generator; time-based when unset
   std::string app_identifier = "com.slopewood.ride";
   std::optional<std::filesystem::path> log_file;
-  bool echo_log = false;             // also print log lines on stderr
+  bool echo_log = false;  // also print log lines on stderr
 };
 
 class Engine {

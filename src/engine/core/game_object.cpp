@@ -54,7 +54,8 @@ void GameObject::send_message(std::string_view method) {
     Component& c = *components_[i];
     const MethodInfo* m = c.type().method(method);
     if (!m) continue;
-    if (m->call) m->call(c);
+    if (m->call)
+      m->call(c);
     else if (m->sequence) {
       if (auto* b = dynamic_cast<Behaviour*>(&c)) b->start_sequence(m->sequence(c));
     }

@@ -57,7 +57,8 @@ std::shared_ptr<Mesh> lathe(const std::vector<Vec2>& profile, int segments) {
       Vec2 prev = profile[i > 0 ? i - 1 : i], next = profile[i + 1 < profile.size() ? i + 1 : i];
       Vec2 t = next - prev;
       Vec3 n = Vec3{t.y * std::sin(a), -t.x, t.y * std::cos(a)}.normalized();
-      m->vertices.push_back({{r * std::sin(a), y, r * std::cos(a)}, n, {float(s) / segments, float(i) / (profile.size() - 1)}});
+      m->vertices.push_back(
+          {{r * std::sin(a), y, r * std::cos(a)}, n, {float(s) / segments, float(i) / (profile.size() - 1)}});
     }
   }
   auto ring = static_cast<uint32_t>(segments + 1);
@@ -163,8 +164,8 @@ std::shared_ptr<Mesh> parse_obj_mesh(const std::string& text, std::string& error
             return nullptr;
           }
           if (std::sscanf(corner.c_str(), "%d//%d", &vi, &ni) == 2) ti = 0;
-          if (vi < 1 || static_cast<size_t>(vi) > positions.size() || ti < 0 ||
-              static_cast<size_t>(ti) > uvs.size() || ni < 0 || static_cast<size_t>(ni) > normals.size()) {
+          if (vi < 1 || static_cast<size_t>(vi) > positions.size() || ti < 0 || static_cast<size_t>(ti) > uvs.size() ||
+              ni < 0 || static_cast<size_t>(ni) > normals.size()) {
             error = "line " + std::to_string(line_no) + ": index out of range";
             return nullptr;
           }

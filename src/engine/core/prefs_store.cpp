@@ -1,14 +1,14 @@
 #include "engine/core/prefs_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/log.h"
 
@@ -35,9 +35,12 @@ void PrefsStore::load() {
     std::stringstream buf;
     buf << in.rdbuf();
     auto parsed = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (parsed.is_discarded()) reason = "it is not valid JSON";
-    else if (!parsed.is_object()) reason = "it is not a JSON object";
-    else values_ = std::move(parsed);
+    if (parsed.is_discarded())
+      reason = "it is not valid JSON";
+    else if (!parsed.is_object())
+      reason = "it is not a JSON object";
+    else
+      values_ = std::move(parsed);
   }
   if (!reason.empty()) {
     auto aside = file_;
@@ -129,7 +132,8 @@ void PrefsStore::save() {
   }
   if (!ok && !save_failed_) {
     save_failed_ = true;
-    log_.error("Cannot save preferences to " + file_.filename().string() + " in the data folder; they are kept in memory");
+    log_.error("Cannot save preferences to " + file_.filename().string() +
+               " in the data folder; they are kept in memory");
   }
   if (ok) save_failed_ = false;
 }

@@ -25,7 +25,8 @@ class RandomService : public Random {
     // Rejection keeps the draw unbiased.
     uint32_t limit = UINT32_MAX - UINT32_MAX % span;
     uint32_t r;
-    do r = next(); while (r >= limit);
+    do r = next();
+    while (r >= limit);
     return min + static_cast<int>(r % span);
   }
   float range(float min, float max) override { return min + (max - min) * value(); }

@@ -37,24 +37,27 @@ json parse_json(const std::string& text, const std::string& file) {
     std::string msg = e.what();
     auto cut = msg.find("; last read");
     throw SceneError(file + ": " + where(text, e.byte > 0 ? e.byte - 1 : 0) + ": invalid JSON" +
-                     (cut != std::string::npos ? "" : "") );
+                     (cut != std::string::npos ? "" : ""));
   }
 }
 
 class Builder {
  public:
-  Builder(World& world, Registry& registry, AssetCache& assets, const std::map<std::string, SceneLoader::Generator>& gens,
-          std::string file)
+  Builder(World& world, Registry& registry, AssetCache& assets,
+          const std::map<std::string, SceneLoader::Generator>& gens, std::string file)
       : world_(world), registry_(registry), assets_(assets), generators_(gens), file_(std::move(file)) {}
 
   void build_all(const json& objects, LoadedScene& out) {
     if (!objects.is_array()) fail(file_, "\"objects\" must be an array");
-    for (size_t i = 0; i < objects.size(); ++i) build(objects[i], nullptr, "objects[" + std::to_string(i) + "]", out, 0);
+    for (size_t i = 0; i < objects.size(); ++i)
+      build(objects[i], nullptr, "objects[" + std::to_string(i) + "]", out, 0);
     resolve_refs(out);
   }
 
  private:
-  [[noreturn]] static void fail(const std::string& place, const std::string& reason) { throw SceneError(place + ": " + reason); }
+  [[noreturn]] static void fail(const std::string& place, const std::string& reason) {
+    throw SceneError(place + ": " + reason);
+  }
 
   json load_json_asset(const std::string& path, const std::string& place) {
     auto file = assets_.resolve(path);
@@ -94,10 +97,11 @@ class Builder {
       if (!base.is_object()) fail(at, "prefab is not an object entry");
       for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (it.key() == "prefab") continue;
-        if ((it.key() == "components" || it.key() == "children") && base.contains(it.key()) && base[it.key()].is_array() &&
-            it.value().is_array()) {
+        if ((it.key() == "components" || it.key() == "children") && base.contains(it.key()) &&
+            base[it.key()].is_array() && it.value().is_array()) {
           for (const auto& x : it.value()) base[it.key()].push_back(x);
-        } else if (it.key() == "transform" && base.contains("transform") && base["transform"].is_object() && it.value().is_object()) {
+        } else if (it.key() == "transform" && base.contains("transform") && base["transform"].is_object() &&
+                   it.value().is_object()) {
           for (auto t = it.value().begin(); t != it.value().end(); ++t) base["transform"][t.key()] = t.value();
         } else {
           base[it.key()] = it.value();
@@ -110,12 +114,14 @@ class Builder {
       }
       e = std::move(base);
     }
-    static const std::vector<std::string> known = {"name", "tag", "active", "layer", "transform", "children", "components"};
+    static const std::vector<std::string> known = {"name",      "tag",      "active",    "layer",
+                                                   "transform", "children", "components"};
     for (auto it = e.begin(); it != e.end(); ++it)
       if (std::find(known.begin(), known.end(), it.key()) == known.end()) fail(at, "unknown key \"" + it.key() + "\"");
     if (!e.contains("name") || !e["name"].is_string()) fail(at, "every object needs a \"name\" string");
     std::string name = e["name"].get<std::string>();
-    if (name.empty() || name.find('/') != std::string::npos) fail(at, "object name \"" + name + "\" must be non-empty without '/'");
+    if (name.empty() || name.find('/') != std::string::npos)
+      fail(at, "object name \"" + name + "\" must be non-empty without '/'");
 
     auto object = world_.make_staged(name);
     GameObject& o = *object;
@@ -147,9 +153,12 @@ class Builder {
         if (it.key() != "position" && it.key() != "euler" && it.key() != "scale")
           fail(ctx.place, "unknown transform key (position, euler, scale)");
         read_value(value_type_of<Vec3>(), &v, it.value(), ctx);
-        if (it.key() == "position") o.transform().set_local_position(v);
-        else if (it.key() == "euler") o.transform().set_local_euler_angles(v);
-        else o.transform().set_local_scale(v);
+        if (it.key() == "position")
+          o.transform().set_local_position(v);
+        else if (it.key() == "euler")
+          o.transform().set_local_euler_angles(v);
+        else
+          o.transform().set_local_scale(v);
       }
     }
     if (e.contains("components")) {
@@ -158,7 +167,8 @@ class Builder {
       for (size_t i = 0; i < cs.size(); ++i) {
         const auto& c = cs[i];
         std::string cplace = at + ".components[" + std::to_string(i) + "]";
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail(cplace, "a component needs a \"type\" string");
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          fail(cplace, "a component needs a \"type\" string");
         std::string type_name = c["type"].get<std::string>();
         const TypeInfo* type = registry_.find(type_name);
         if (!type) fail(cplace, "unknown component type \"" + type_name + "\"");
@@ -174,7 +184,8 @@ class Builder {
     if (e.contains("children")) {
       const auto& ch = e["children"];
       if (!ch.is_array()) fail(at, "\"children\" must be an array");
-      for (size_t i = 0; i < ch.size(); ++i) build(ch[i], &o, opath + ".children[" + std::to_string(i) + "]", out, depth);
+      for (size_t i = 0; i < ch.size(); ++i)
+        build(ch[i], &o, opath + ".children[" + std::to_string(i) + "]", out, depth);
     }
   }
 

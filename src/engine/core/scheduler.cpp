@@ -73,7 +73,8 @@ void Scheduler::stop(const Behaviour& owner) {
 }
 
 size_t Scheduler::sequence_count() const {
-  return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.stopped; }));
+  return static_cast<size_t>(
+      std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.stopped; }));
 }
 
 void Scheduler::resume_due() {
@@ -85,10 +86,12 @@ void Scheduler::resume_due() {
     delayed_[i].cancelled = true;
     Behaviour* owner = delayed_[i].owner.get();
     std::string method = delayed_[i].method;
-    if (!owner) continue;
+    if (!owner || owner->game_object().destroy_pending()) continue;
     if (const MethodInfo* m = owner->type().method(method)) {
-      if (m->call) m->call(*owner);
-      else if (m->sequence) owner->start_sequence(m->sequence(*owner));
+      if (m->call)
+        m->call(*owner);
+      else if (m->sequence)
+        owner->start_sequence(m->sequence(*owner));
     } else {
       log_.warning(std::string(owner->type_name()) + " has no method " + method + " to call");
     }
@@ -102,9 +105,11 @@ void Scheduler::resume_due() {
       r.stopped = true;
       continue;
     }
-    if (!is_due(r)) continue;
-    if (step(r)) schedule(r);
-    else r.stopped = true;
+    if (r.owner->game_object().destroy_pending() || !is_due(r)) continue;
+    if (step(r))
+      schedule(r);
+    else
+      r.stopped = true;
   }
   resuming_ = false;
   std::erase_if(running_, [](const Running& r) { return r.stopped; });

@@ -59,13 +59,9 @@ Vec3 Transform::lossy_scale() const {
   return s;
 }
 
-void Transform::set_position(Vec3 p) {
-  set_local_position(parent_ ? parent_->inverse_transform_point(p) : p);
-}
+void Transform::set_position(Vec3 p) { set_local_position(parent_ ? parent_->inverse_transform_point(p) : p); }
 
-void Transform::set_rotation(Quat q) {
-  set_local_rotation(parent_ ? parent_->rotation().inverse() * q : q);
-}
+void Transform::set_rotation(Quat q) { set_local_rotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 Vec3 Transform::transform_point(Vec3 local) const { return local_to_world().transform_point(local); }
 

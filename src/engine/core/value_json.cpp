@@ -13,7 +13,9 @@ using nlohmann::json;
 
 namespace {
 
-[[noreturn]] void fail(const ReadContext& ctx, const std::string& reason) { throw SceneError(ctx.place + ": " + reason); }
+[[noreturn]] void fail(const ReadContext& ctx, const std::string& reason) {
+  throw SceneError(ctx.place + ": " + reason);
+}
 
 float number(const json& v, const ReadContext& ctx) {
   if (!v.is_number()) fail(ctx, "expected a number, found " + v.dump());
@@ -23,7 +25,8 @@ float number(const json& v, const ReadContext& ctx) {
 }
 
 std::vector<float> numbers(const json& v, size_t n, const ReadContext& ctx) {
-  if (!v.is_array() || v.size() != n) fail(ctx, "expected an array of " + std::to_string(n) + " numbers, found " + v.dump());
+  if (!v.is_array() || v.size() != n)
+    fail(ctx, "expected an array of " + std::to_string(n) + " numbers, found " + v.dump());
   std::vector<float> r;
   for (const auto& e : v) r.push_back(number(e, ctx));
   return r;
@@ -154,10 +157,13 @@ void read_record(const RecordInfo& record, void* address, const json& object, Re
 json write_value(const ValueType& type, const void* address) {
   void* a = const_cast<void*>(address);
   switch (type.kind) {
-    case Kind::Bool: return *static_cast<const bool*>(a);
+    case Kind::Bool:
+      return *static_cast<const bool*>(a);
     case Kind::Int:
-    case Kind::Enum: return *static_cast<const int32_t*>(a);
-    case Kind::Int64: return *static_cast<const int64_t*>(a);
+    case Kind::Enum:
+      return *static_cast<const int32_t*>(a);
+    case Kind::Int64:
+      return *static_cast<const int64_t*>(a);
     case Kind::Float: {
       float f = *static_cast<const float*>(a);
       return std::isfinite(f) ? json(f) : json(nullptr);
@@ -166,7 +172,8 @@ json write_value(const ValueType& type, const void* address) {
       double d = *static_cast<const double*>(a);
       return std::isfinite(d) ? json(d) : json(nullptr);
     }
-    case Kind::String: return *static_cast<const std::string*>(a);
+    case Kind::String:
+      return *static_cast<const std::string*>(a);
     case Kind::Vec2: {
       auto v = *static_cast<const Vec2*>(a);
       return floats({v.x, v.y});
@@ -191,7 +198,8 @@ json write_value(const ValueType& type, const void* address) {
       auto v = *static_cast<const Rect*>(a);
       return floats({v.x, v.y, v.width, v.height});
     }
-    case Kind::Key: return std::string(key_name(*static_cast<const Key*>(a)));
+    case Kind::Key:
+      return std::string(key_name(*static_cast<const Key*>(a)));
     case Kind::ObjectRef:
     case Kind::ComponentRef: {
       const GameObject* o = type.ref_object(a);
@@ -201,7 +209,8 @@ json write_value(const ValueType& type, const void* address) {
       const Asset* asset = type.asset_get(a);
       return asset ? json(asset->path()) : json(nullptr);
     }
-    case Kind::Record: return write_record(*type.record(), a);
+    case Kind::Record:
+      return write_record(*type.record(), a);
     case Kind::Array: {
       json arr = json::array();
       size_t n = type.array_size(a);

@@ -42,7 +42,10 @@ void World::commit_staged(std::vector<std::unique_ptr<GameObject>> objects, std:
     if (!r->destroy_pending()) enter(*r);
 }
 
-void World::enter(GameObject& object) { refresh(object, object.transform().parent() ? object.transform().parent()->game_object().active_in_hierarchy() : true); }
+void World::enter(GameObject& object) {
+  refresh(object,
+          object.transform().parent() ? object.transform().parent()->game_object().active_in_hierarchy() : true);
+}
 
 // Brings an object tree's components in line with its active state: awake on first activation,
 // on_enable/on_disable, the systems' notifications and the behaviour lists.
@@ -182,7 +185,8 @@ void World::destroy_now(GameObject& object) {
   }
   object.transform().set_parent(nullptr, false);
   for (GameObject* o : tree) o->transform().unlink();
-  std::erase_if(slots_, [&](const Slot& s) { return std::find(tree.begin(), tree.end(), s.object.get()) != tree.end(); });
+  std::erase_if(slots_,
+                [&](const Slot& s) { return std::find(tree.begin(), tree.end(), s.object.get()) != tree.end(); });
 }
 
 void World::flush_destroyed() {
@@ -254,9 +258,9 @@ void World::compact_behaviours() {
 
 // Each phase walks the live list by index: behaviours added meanwhile join at the end, removed
 // ones leave a null behind.
-#define SW_FOR_EACH_LIVE(call)                                  \
-  for (size_t i = 0; i < live_behaviours_.size(); ++i) {        \
-    Behaviour* b = live_behaviours_[i];                         \
+#define SW_FOR_EACH_LIVE(call)                                              \
+  for (size_t i = 0; i < live_behaviours_.size(); ++i) {                    \
+    Behaviour* b = live_behaviours_[i];                                     \
     if (b && b->started_ && !b->game_object().destroy_pending()) b->call(); \
   }
 
@@ -272,8 +276,10 @@ void World::end_of_frame() {
   if (pending_load_) {
     auto target = std::move(*pending_load_);
     pending_load_.reset();
-    if (std::holds_alternative<int>(target)) load_now(std::get<int>(target));
-    else load_now(std::get<std::string>(target));
+    if (std::holds_alternative<int>(target))
+      load_now(std::get<int>(target));
+    else
+      load_now(std::get<std::string>(target));
     compact_behaviours();
   }
 }

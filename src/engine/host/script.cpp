@@ -55,7 +55,9 @@ std::optional<std::vector<ScriptEvent>> parse_script(const std::string& text, st
       if (!need(1)) return bad("usage: T " + cmd + " NAME");
       e.key = key_from_name(words[2]);
       if (e.key == Key::None) return bad("unknown key \"" + words[2] + "\"");
-      e.kind = cmd == "key" ? ScriptEvent::Kind::Key : cmd == "keydown" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+      e.kind = cmd == "key"       ? ScriptEvent::Kind::Key
+               : cmd == "keydown" ? ScriptEvent::Kind::KeyDown
+                                  : ScriptEvent::Kind::KeyUp;
     } else if (cmd == "tap") {
       double x, y;
       if (!need(2) || !parse_number(words[2], x) || !parse_number(words[3], y)) return bad("usage: T tap X Y");
@@ -67,12 +69,18 @@ std::optional<std::vector<ScriptEvent>> parse_script(const std::string& text, st
       if (!need(4) || !parse_int(words[3], e.finger) || !parse_number(words[4], x) || !parse_number(words[5], y))
         return bad("usage: T touch PHASE ID X Y");
       const std::string& p = words[2];
-      if (p == "began") e.phase = TouchPhase::Began;
-      else if (p == "moved") e.phase = TouchPhase::Moved;
-      else if (p == "stationary") e.phase = TouchPhase::Stationary;
-      else if (p == "ended") e.phase = TouchPhase::Ended;
-      else if (p == "cancelled" || p == "canceled") e.phase = TouchPhase::Canceled;
-      else return bad("unknown touch phase \"" + p + "\" (began, moved, stationary, ended, cancelled)");
+      if (p == "began")
+        e.phase = TouchPhase::Began;
+      else if (p == "moved")
+        e.phase = TouchPhase::Moved;
+      else if (p == "stationary")
+        e.phase = TouchPhase::Stationary;
+      else if (p == "ended")
+        e.phase = TouchPhase::Ended;
+      else if (p == "cancelled" || p == "canceled")
+        e.phase = TouchPhase::Canceled;
+      else
+        return bad("unknown touch phase \"" + p + "\" (began, moved, stationary, ended, cancelled)");
       e.kind = ScriptEvent::Kind::Touch;
       e.x = static_cast<float>(x);
       e.y = static_cast<float>(y);
@@ -82,8 +90,9 @@ std::optional<std::vector<ScriptEvent>> parse_script(const std::string& text, st
       e.name = words[2];
     } else if (cmd == "background" || cmd == "foreground" || cmd == "quit") {
       if (!need(0)) return bad(cmd + " takes no arguments");
-      e.kind = cmd == "background" ? ScriptEvent::Kind::Background
-               : cmd == "foreground" ? ScriptEvent::Kind::Foreground : ScriptEvent::Kind::Quit;
+      e.kind = cmd == "background"   ? ScriptEvent::Kind::Background
+               : cmd == "foreground" ? ScriptEvent::Kind::Foreground
+                                     : ScriptEvent::Kind::Quit;
     } else {
       return bad("unknown command \"" + cmd + "\"");
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application_service.h"
@@ -20,7 +19,8 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }
 
-ScriptPlayer::ScriptPlayer(Engine& engine, const RunPlan& plan) : engine_(engine), plan_(plan), dumps_(plan.dumps), shots_(plan.screenshots) {
+ScriptPlayer::ScriptPlayer(Engine& engine, const RunPlan& plan)
+    : engine_(engine), plan_(plan), dumps_(plan.dumps), shots_(plan.screenshots) {
   auto by_time = [](const TimedFile& a, const TimedFile& b) { return a.t < b.t; };
   std::stable_sort(dumps_.begin(), dumps_.end(), by_time);
   std::stable_sort(shots_.begin(), shots_.end(), by_time);
@@ -38,13 +38,19 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
   float height = static_cast<float>(engine_.screen().height());
   double now = engine_.clock().unscaled_time();
   switch (e.kind) {
-    case ScriptEvent::Kind::Tilt: in.set_acceleration({e.x, 0, -1}); break;
+    case ScriptEvent::Kind::Tilt:
+      in.set_acceleration({e.x, 0, -1});
+      break;
     case ScriptEvent::Kind::Key:
       in.press_key(e.key);
       release_next_frame_.push_back([&in, k = e.key] { in.release_key(k); });
       break;
-    case ScriptEvent::Kind::KeyDown: in.press_key(e.key); break;
-    case ScriptEvent::Kind::KeyUp: in.release_key(e.key); break;
+    case ScriptEvent::Kind::KeyDown:
+      in.press_key(e.key);
+      break;
+    case ScriptEvent::Kind::KeyUp:
+      in.release_key(e.key);
+      break;
     case ScriptEvent::Kind::Tap: {
       Vec2 p{e.x, height - e.y};
       in.set_pointer(p);
@@ -56,20 +62,31 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
       });
       break;
     }
-    case ScriptEvent::Kind::Touch: in.report_touch(e.finger, e.phase, {e.x, height - e.y}, now); break;
-    case ScriptEvent::Kind::Button: in.press_button(e.name); break;
+    case ScriptEvent::Kind::Touch:
+      in.report_touch(e.finger, e.phase, {e.x, height - e.y}, now);
+      break;
+    case ScriptEvent::Kind::Button:
+      in.press_button(e.name);
+      break;
     case ScriptEvent::Kind::Click: {
       GameObject* o = engine_.world().find(e.name);
       if (!o) {
-        engine_.log().warning("Script line " + std::to_string(e.line) + ": no active object \"" + e.name + "\" to click");
+        engine_.log().warning("Script line " + std::to_string(e.line) + ": no active object \"" + e.name +
+                              "\" to click");
         break;
       }
       o->send_message("click");
       break;
     }
-    case ScriptEvent::Kind::Background: engine_.app().set_foreground(false); break;
-    case ScriptEvent::Kind::Foreground: engine_.app().set_foreground(true); break;
-    case ScriptEvent::Kind::Quit: quit_ = true; break;
+    case ScriptEvent::Kind::Background:
+      engine_.app().set_foreground(false);
+      break;
+    case ScriptEvent::Kind::Foreground:
+      engine_.app().set_foreground(true);
+      break;
+    case ScriptEvent::Kind::Quit:
+      quit_ = true;
+      break;
   }
 }
 

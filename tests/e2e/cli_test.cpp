@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "support/run_binary.h"
+#include "support/test_engine.h"
+
+namespace sw {
+namespace {
+
+std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream b;
+  b << in.rdbuf();
+  return b.str();
+}
+
+TEST(CommandLine, HeadlessRunWritesTheLogAndTheDump) {
+  test::TempDir dir;
+  auto log = dir.path() / "run.log";
+  auto state = dir.path() / "state.json";
+  auto r =
+      test::run_slopewood({"--headless", "--seconds", "5", "--log", log.string(), "--dump", "2:" + state.string(),
+                           "--data-dir", dir.path().string(), "--set", "sound=1", "--set", "best=2.5", "--seed", "7"});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::istringstream lines(read(log));
+  std::regex format(R"(^\d+ \d+\.\d{3} (info|warning|error) .*$)");
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(std::regex_match(line, format)) << line;
+
+  auto j = nlohmann::json::parse(read(state));
+  EXPECT_EQ(j["frame"], 120);
+  EXPECT_NEAR(j["time"].get<double>(), 2.0, 1e-6);
+  EXPECT_EQ(j["time_scale"], 1.0);
+  EXPECT_EQ(j["scene"], "menu");
+  EXPECT_TRUE(j["statics"].is_object());
+  EXPECT_TRUE(j["gui"].is_array());
+  ASSERT_TRUE(j["objects"].is_array());
+  ASSERT_FALSE(j["objects"].empty());
+  for (const auto& o : j["objects"]) {
+    for (const char* key : {"path", "name", "tag", "active", "active_in_hierarchy", "position", "euler", "components"})
+      EXPECT_TRUE(o.contains(key)) << key;
+    EXPECT_EQ(o["position"].size(), 3u);
+  }
+  auto prefs = nlohmann::json::parse(read(dir.path() / "prefs.json"));
+  EXPECT_TRUE(prefs["sound"].is_number_integer());
+  EXPECT_TRUE(prefs["best"].is_number_float());
+}
+
+TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
+  test::TempDir dir;
+  dir.write("bad.txt", "0 tilt 0.5\n1 wobble\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--seconds", "soon"}, "bad value for --seconds"},
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--size", "12x"}, "bad value for --size"},
+      {{"--set", "best"}, "bad value for --set"},
+      {{"--dump", "state.json"}, "bad value for --dump"},
+      {{"--headless", "--script", (dir.path() / "bad.txt").string()}, "line 2: unknown command \"wobble\""},
+      {{"--headless", "--scene", "nowhere"}, "no scene \"nowhere\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--data-dir", dir.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = test::run_slopewood(args);
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+  auto help = test::run_slopewood({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.output.find("usage: slopewood"), std::string::npos);
+  EXPECT_EQ(test::run_slopewood({"--version"}).exit_code, 0);
+}
+
+}  // namespace
+}  // namespace sw
