@@ -31,7 +31,9 @@ std::string event_line(double t, std::string_view name, const std::vector<Analyt
 AnalyticsSink::AnalyticsSink(std::filesystem::path data_dir, const Time& clock, Log& log)
     : data_dir_(std::move(data_dir)), clock_(clock), log_(log) {}
 
-AnalyticsSink::~AnalyticsSink() {
+AnalyticsSink::~AnalyticsSink() { wait_for_check(); }
+
+void AnalyticsSink::wait_for_check() {
   if (check_.joinable()) check_.join();
 }
 
@@ -43,7 +45,7 @@ bool AnalyticsSink::writable() {
 }
 
 void AnalyticsSink::check_and_fix_dependencies(std::function<void(DependencyStatus)> on_done) {
-  if (check_.joinable()) check_.join();
+  wait_for_check();
   check_ = std::thread([this, on_done = std::move(on_done)] {
     bool ok;
     {

@@ -30,6 +30,8 @@ class AnalyticsSink : public Analytics {
   void log_event(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
 
   bool is_up() const;
+  // Waits for a running dependency check and its continuation to finish (tests, shutdown).
+  void wait_for_check();
   std::filesystem::path file() const { return data_dir_ / kFileName; }
 
  private:
@@ -42,7 +44,7 @@ class AnalyticsSink : public Analytics {
   mutable std::mutex mutex_;  // the file, the flags below
   bool up_ = false;           // the default app object was obtained
   bool failure_logged_ = false;
-  std::thread check_;  // the running or last dependency check
+  std::thread check_;  // the running or last dependency check; main thread only
 };
 
 }  // namespace sw
