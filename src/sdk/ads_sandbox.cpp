@@ -166,26 +166,22 @@ class AdsSandbox::Interstitial final : public InterstitialAd, public std::enable
     state_ = AdState::Showing;
     bool paid = sb->options_.paid;
     AdValue value = paid ? sb->draw_paid() : AdValue{};
-    item_ = sb->present(
+    sb->present(
         AdFormat::Interstitial, unit_, kNetwork,
         [self, paid, value] {
           self->on_opening.fire();
           self->on_impression.fire();
           if (paid) self->on_paid.fire(value);
         },
-        [self] {
-          self->state_ = AdState::Used;
-          self->item_ = 0;
-        },
-        [self] { self->on_closed.fire(); });
+        [self] { self->state_ = AdState::Used; }, [self] { self->on_closed.fire(); });
   }
   void destroy() override {
     auto sb = sandbox_.lock();
     if (!sb) return;
     std::lock_guard lock(sb->mutex_);
     if (released_) return sb->warn_released("interstitial");
+    // One on screen stays until it is dismissed, but reports nothing more.
     released_ = true;
-    if (item_ != 0) sb->take_off_screen(std::exchange(item_, 0));
     on_loaded.clear();
     on_load_failed.clear();
     on_opening.clear();
@@ -201,7 +197,6 @@ class AdsSandbox::Interstitial final : public InterstitialAd, public std::enable
   uint64_t generation_ = 0;
   AdState state_ = AdState::New;
   bool released_ = false;
-  uint64_t item_ = 0;
 };
 
 class AdsSandbox::Rewarded final : public RewardedAd, public std::enable_shared_from_this<Rewarded> {
@@ -323,26 +318,22 @@ class AdsSandbox::AppOpen final : public AppOpenAd, public std::enable_shared_fr
     state_ = AdState::Showing;
     bool paid = sb->options_.paid;
     AdValue value = paid ? sb->draw_paid() : AdValue{};
-    item_ = sb->present(
+    sb->present(
         AdFormat::AppOpen, unit_, kNetwork,
         [self, paid, value] {
           self->on_presented.fire();
           self->on_impression.fire();
           if (paid) self->on_paid.fire(value);
         },
-        [self] {
-          self->state_ = AdState::Used;
-          self->item_ = 0;
-        },
-        [self] { self->on_dismissed.fire(); });
+        [self] { self->state_ = AdState::Used; }, [self] { self->on_dismissed.fire(); });
   }
   void destroy() override {
     auto sb = sandbox_.lock();
     if (!sb) return;
     std::lock_guard lock(sb->mutex_);
     if (released_) return sb->warn_released("app-open ad");
+    // One on screen stays until it is dismissed, but reports nothing more.
     released_ = true;
-    if (item_ != 0) sb->take_off_screen(std::exchange(item_, 0));
     on_dismissed.clear();
     on_failed_to_present.clear();
     on_presented.clear();
@@ -355,7 +346,6 @@ class AdsSandbox::AppOpen final : public AppOpenAd, public std::enable_shared_fr
   const std::string unit_;
   AdState state_ = AdState::Loaded;  // made only by a successful load
   bool released_ = false;
-  uint64_t item_ = 0;
 };
 
 AdsSandbox::AdsSandbox(const Time& clock, Log& log, SandboxOptions options, uint64_t seed)
@@ -575,15 +565,19 @@ void AdsSandbox::load(std::string_view placement, std::function<void(std::string
   std::lock_guard lock(mutex_);
   std::string p(placement);
   record({kFallbackNetwork, AdFormat::Interstitial, p, {}, std::nullopt, {}, {}, now()});
+  // A load the network cannot start fails at once; a started one answers after the latency.
   std::string error;
-  if (!fallback_initialized_)
+  double delay = 0;
+  if (!fallback_initialized_) {
     error = "Not initialized";
-  else if (p.empty())
+  } else if (p.empty()) {
     error = "Invalid placement";
-  else if (!draw(options_.fallback_fill))
-    error = "No fill";
+  } else {
+    delay = options_.latency;
+    if (!draw(options_.fallback_fill)) error = "No fill";
+  }
   schedule(
-      error.empty() ? options_.latency : 0,
+      delay,
       [this, p, ok = error.empty()] {
         if (ok) fallback_loaded_[p] = true;
         return true;

@@ -134,3 +134,23 @@ TEST(AdsStartUp, ASecondAdsManagerDestroysItselfBeforeTouchingTheSdk) {
 
 }  // namespace
 }  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+TEST(AdsStartUp, AdInspectorReportsFailureBeforeInitialisationAndSuccessAfter) {
+  AdsRig rig;
+  rig.ads().OpenAdInspector();
+  rig.start_up();
+  rig.ads().OpenAdInspector();
+  rig.seconds(0.6);
+  auto m = rig.messages();
+  EXPECT_EQ(std::count(m.begin(), m.end(), "Open ad Inspector."), 2);
+  EXPECT_EQ(rig.count("ad Inspector failed to open with error: Code: 6, Domain: sandbox, Message: The ad inspector "
+                      "needs an initialized SDK"),
+            1);
+  EXPECT_EQ(rig.count("Ad Inspector opened successfully."), 1);
+}
+
+}  // namespace
+}  // namespace sw::test
