@@ -1,6 +1,7 @@
 #include "ads/ads_controller.h"
 
 #include <charconv>
+#include <utility>
 
 #include "platform/analytics.h"
 #include "platform/log.h"
