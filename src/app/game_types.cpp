@@ -1,9 +1,14 @@
 #include "app/game_types.h"
 
+#include "ads/ads_types.h"
 #include "platform/reflect.h"
+#include "sdk/sdk_types.h"
 
 namespace sw {
 
-void register_game_types(Registry& registry) { (void)registry; }
+void register_game_types(Registry& registry) {
+  register_sdk_types(registry);
+  register_ads_types(registry);
+}
 
 }  // namespace sw

@@ -15,6 +15,8 @@
 #include "engine/host/headless_host.h"
 #include "engine/host/script.h"
 #include "platform/reflect.h"
+#include "sdk/install.h"
+#include "sdk/sandbox_options.h"
 
 namespace {
 
@@ -55,6 +57,11 @@ int start(int argc, char** argv) {
     }
     plan.script = std::move(*events);
   }
+  sw::SandboxOptions ads;
+  if (!sw::parse_sandbox_options(opts.ads, ads, error)) {
+    std::fprintf(stderr, "slopewood: %s\n", error.c_str());
+    return 2;
+  }
 
   sw::EngineConfig config;
   config.assets_dir = sw::find_assets_dir(argv[0]);
@@ -72,6 +79,7 @@ int start(int argc, char** argv) {
   if (ec) engine.log().error("Cannot create the data folder: " + ec.message());
   engine.log().set_keep(false);
   sw::register_game_types(engine.registry());
+  sw::install_sdk_stand_ins(engine, ads);
   for (const auto& [key, value] : opts.prefs) {
     if (std::holds_alternative<int>(value))
       engine.prefs().set_int(key, std::get<int>(value));

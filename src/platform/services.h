@@ -19,6 +19,7 @@ class Audio;
 class Tweens;
 class AdsSdk;
 class Analytics;
+class FallbackNetwork;
 
 struct Services {
   Time* time = nullptr;
@@ -37,6 +38,7 @@ struct Services {
   Tweens* tweens = nullptr;
   AdsSdk* ads = nullptr;
   Analytics* analytics = nullptr;
+  FallbackNetwork* fallback_ads = nullptr;  // the second ad network
 };
 
 }  // namespace sw

@@ -1,0 +1,493 @@
+#include "ads/ads_controller.h"
+
+#include <charconv>
+#include <utility>
+
+#include "platform/analytics.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace sw {
+
+Ref<AdsController> AdsController::_instance;
+
+namespace {
+
+// A double in its shortest round-trip decimal form: 10 is "10", 2.5 is "2.5".
+std::string double_text(double v) {
+  char buf[64];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+
+}  // namespace
+
+void AdsRelay::post(std::function<void(AdsController&)> fn) const {
+  if (!sdk) return;
+  sdk->post_to_main_thread([service = service, fn = std::move(fn)] {
+    if (AdsController* a = service.get()) fn(*a);
+  });
+}
+
+void AdsController::describe(TypeBuilder<AdsController>& t) {
+  t.field("isShowingAppOpenAd", &AdsController::isShowingAppOpenAd)
+      .field("OnAdLoadedEvent", &AdsController::OnAdLoadedEvent)
+      .field("OnAdFailedToLoadEvent", &AdsController::OnAdFailedToLoadEvent)
+      .field("OnAdOpeningEvent", &AdsController::OnAdOpeningEvent)
+      .field("OnAdFailedToShowEvent", &AdsController::OnAdFailedToShowEvent)
+      .field("OnUserEarnedRewardEvent", &AdsController::OnUserEarnedRewardEvent)
+      .field("OnAdClosedEvent", &AdsController::OnAdClosedEvent)
+      .field("OnAdClosedEventInter", &AdsController::OnAdClosedEventInter)
+      .field("topLefbigbanner", &AdsController::topLefbigbanner)
+      .field("topRightbigbanner", &AdsController::topRightbigbanner)
+      .field("bottomRightbigbanner", &AdsController::bottomRightbigbanner)
+      .field("bottomLeftbigbanner", &AdsController::bottomLeftbigbanner)
+      .field("intertitial_Id", &AdsController::intertitial_Id)
+      .field("rewarded_Id", &AdsController::rewarded_Id)
+      .field("banner_Id", &AdsController::banner_Id)
+      .field("isTesting", &AdsController::isTesting)
+      .field("openAd_Id", &AdsController::openAd_Id)
+      .field("fallbackAds", &AdsController::fallbackAds)
+      .field("testDeviceIds", &AdsController::testDeviceIds)
+      .field("requestKeyword", &AdsController::requestKeyword)
+      .method("RequestBannerAd", &AdsController::RequestBannerAd)
+      .method("RequestBannerAdLeft", &AdsController::RequestBannerAdLeft)
+      .method("ShowBannerAd", &AdsController::ShowBannerAd)
+      .method("HideBannerAd", &AdsController::HideBannerAd)
+      .method("DestroyBannerAd", &AdsController::DestroyBannerAd)
+      .method("RequestBigBannerAd", &AdsController::RequestBigBannerAd)
+      .method("ShowBigBannerAd", &AdsController::ShowBigBannerAd)
+      .method("HideBigBannerAd", &AdsController::HideBigBannerAd)
+      .method("DestroyBigBannerAd", &AdsController::DestroyBigBannerAd)
+      .method("RequestAndLoadInterstitialAd", &AdsController::RequestAndLoadInterstitialAd)
+      .method("RequestInterAd", &AdsController::RequestInterAd)
+      .method("ShowInterstitialAd", &AdsController::ShowInterstitialAd)
+      .method("ShowFallbackAd", &AdsController::ShowFallbackAd)
+      .method("DestroyInterstitialAd", &AdsController::DestroyInterstitialAd)
+      .method("RequestAndLoadRewardedAd", &AdsController::RequestAndLoadRewardedAd)
+      .method("ShowRewardedAd", &AdsController::ShowRewardedAd)
+      .method("RequestAndLoadRewardedInterstitialAd", &AdsController::RequestAndLoadRewardedInterstitialAd)
+      .method("ShowRewardedInterstitialAd", &AdsController::ShowRewardedInterstitialAd)
+      .method("RequestAndLoadAppOpenAd", &AdsController::RequestAndLoadAppOpenAd)
+      .method("ShowAppOpenAd", &AdsController::ShowAppOpenAd)
+      .method("OpenAdInspector", &AdsController::OpenAdInspector);
+}
+
+void AdsController::awake() { relay_ = AdsRelay{&log(), services().ads, Ref<AdsController>(this)}; }
+
+void AdsController::start() { start_sequence(StartUp()); }
+
+void AdsController::on_destroy() {
+  // The ads this service holds go with it; nothing else may use them.
+  for (auto* banner : {&bannerView, &bigbannerView})
+    if (*banner) std::exchange(*banner, nullptr)->destroy();
+  if (interstitialAd) std::exchange(interstitialAd, nullptr)->destroy();
+  if (appOpenAd) std::exchange(appOpenAd, nullptr)->destroy();
+  if (app_state_listener_ != 0 && sdk()) sdk()->unsubscribe_app_state(app_state_listener_);
+  app_state_listener_ = 0;
+}
+
+AdsSdk* AdsController::sdk() const { return services().ads; }
+
+Sequence AdsController::StartUp() {
+  if (!_instance) {
+    _instance = Ref<AdsController>(this);
+    scenes().keep_across_loads(game_object());
+  } else if (_instance.get() != this) {
+    scenes().destroy(game_object());
+    co_return;
+  }
+  co_await seconds(0.3);
+
+  log().info("Start call");
+  if (AdsSdk* ads = sdk()) {
+    ads->set_pause_app_on_background(true);
+    std::vector<std::string> deviceIds = testDeviceIds;
+    ads->set_request_configuration(RequestConfigurationBuilder()
+                                       .set_tag_for_child_directed_treatment(ChildDirectedTreatment::Unspecified)
+                                       .set_test_device_ids(deviceIds)
+                                       .build());
+    ads->initialize([relay = relay_](const InitializationStatus& s) { HandleInitCompleteAction(relay, s); });
+    app_state_listener_ = ads->subscribe_app_state([relay = relay_](AppState s) { app_state_changed(relay, s); });
+  } else {
+    log().warning("No ads SDK is installed; ads are off.");
+  }
+  fallbackAds = game_object().get_component<FallbackAdsManager>();
+  if (fallbackAds) fallbackAds->initialize();
+  co_await seconds(2.0);
+
+  AnalyticsInitialization();
+}
+
+void AdsController::HandleInitCompleteAction(const AdsRelay& relay, const InitializationStatus&) {
+  relay.log->info("Initialization complete.");
+  relay.post([](AdsController& a) {
+    a.RequestBannerAd();
+    a.RequestAndLoadInterstitialAd();
+    a.RequestBigBannerAd();
+    a.RequestAndLoadAppOpenAd();
+  });
+}
+
+void AdsController::AnalyticsInitialization() {
+  Analytics* analytics = services().analytics;
+  if (!analytics) return;
+  Log* out = &log();
+  // The continuation runs on the analytics SDK's thread: it touches only the SDK and the log.
+  analytics->check_and_fix_dependencies([analytics, out](DependencyStatus status) {
+    if (status == DependencyStatus::Available)
+      analytics->default_app();
+    else
+      out->error("Could not resolve all analytics dependencies: " + std::string(dependency_status_name(status)));
+  });
+}
+
+AdRequest AdsController::CreateAdRequest() const {
+  AdRequestBuilder builder;
+  if (!requestKeyword.empty()) builder.add_keyword(requestKeyword);
+  return builder.build();
+}
+
+void AdsController::PrintStatus(const std::string& message) { log().info(message); }
+
+void AdsController::paid_line(const std::string& sentence, const AdValue& value) {
+  PrintStatus(sentence + " (currency: " + value.currency_code + ", value: " + std::to_string(value.value));
+}
+
+std::string AdsController::unit_for(AdFormat format, const std::string& setting) const {
+  return isTesting ? sdk()->test_unit(format) : setting;
+}
+
+void AdsController::OpenAdInspector() {
+  PrintStatus("Open ad Inspector.");
+  AdsSdk* ads = sdk();
+  if (!ads) return;
+  ads->open_ad_inspector(
+      relay_.posting<std::optional<AdError>>([](AdsController& a, const std::optional<AdError>& error) {
+        if (error)
+          a.PrintStatus("ad Inspector failed to open with error: " + error->to_string());
+        else
+          a.PrintStatus("Ad Inspector opened successfully.");
+      }));
+}
+
+// Banners.
+
+void AdsController::RequestBannerAd() {
+  PrintStatus("Requesting Banner ad.");
+  request_banner(bannerView, AdSize::banner(), AdPosition::Top);
+}
+
+void AdsController::RequestBannerAdLeft() {
+  PrintStatus("Requesting Banner ad.");
+  request_banner(bannerView, AdSize::banner(), AdPosition::TopLeft);
+}
+
+void AdsController::RequestBigBannerAd() {
+  PrintStatus("Requesting Banner ad.");
+  AdPosition corner = AdPosition::TopLeft;
+  if (topLefbigbanner) {
+    corner = AdPosition::TopLeft;
+  } else if (bottomLeftbigbanner) {
+    corner = AdPosition::BottomLeft;
+  } else if (topRightbigbanner) {
+    corner = AdPosition::TopRight;
+  } else if (bottomRightbigbanner) {
+    corner = AdPosition::BottomRight;
+  } else {
+    log().warning("No corner is set for the big banner; it goes top-left.");
+  }
+  request_banner(bigbannerView, AdSize::medium_rectangle(), corner);
+}
+
+void AdsController::request_banner(std::shared_ptr<BannerView>& slot, AdSize size, AdPosition position) {
+  AdsSdk* ads = sdk();
+  if (!ads) return;
+  std::string unit = unit_for(AdFormat::Banner, banner_Id);
+  if (slot) slot->destroy();
+  slot = ads->create_banner(unit, size, position);
+  subscribe_banner(*slot);
+  slot->load(CreateAdRequest());
+}
+
+void AdsController::subscribe_banner(BannerView& banner) {
+  banner.on_loaded.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Banner ad loaded.");
+    a.OnAdLoadedEvent.invoke();
+  }));
+  banner.on_load_failed.subscribe(relay_.posting<LoadAdError>([](AdsController& a, const LoadAdError& error) {
+    a.PrintStatus("Banner ad failed to load with error: " + error.message);
+    a.OnAdFailedToLoadEvent.invoke();
+  }));
+  banner.on_opening.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Banner ad opening.");
+    a.OnAdOpeningEvent.invoke();
+  }));
+  banner.on_closed.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Banner ad closed.");
+    a.OnAdClosedEvent.invoke();
+  }));
+  banner.on_paid.subscribe(relay_.posting<AdValue>(
+      [](AdsController& a, const AdValue& value) { a.paid_line("Banner ad received a paid event.", value); }));
+}
+
+void AdsController::ShowBannerAd() {
+  if (bannerView)
+    bannerView->show();
+  else
+    RequestBannerAd();
+}
+
+void AdsController::HideBannerAd() {
+  if (bannerView) bannerView->hide();
+}
+
+// A released placement leaves its slot empty, so it is never touched again.
+void AdsController::DestroyBannerAd() {
+  if (bannerView) std::exchange(bannerView, nullptr)->destroy();
+}
+
+void AdsController::ShowBigBannerAd() {
+  if (bigbannerView)
+    bigbannerView->show();
+  else
+    RequestBigBannerAd();
+}
+
+void AdsController::HideBigBannerAd() {
+  log().info("Hide banner..........");
+  if (bigbannerView) bigbannerView->hide();
+}
+
+void AdsController::DestroyBigBannerAd() {
+  if (bigbannerView) std::exchange(bigbannerView, nullptr)->destroy();
+}
+
+// Interstitials and the second network.
+
+void AdsController::RequestAndLoadInterstitialAd() {
+  PrintStatus("Requesting Interstitial ad.");
+  AdsSdk* ads = sdk();
+  if (!ads) return;
+  std::string unit = unit_for(AdFormat::Interstitial, intertitial_Id);
+  if (interstitialAd) interstitialAd->destroy();
+  interstitialAd = ads->create_interstitial(unit);
+  InterstitialAd& ad = *interstitialAd;
+  ad.on_loaded.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Interstitial ad loaded.");
+    a.OnAdLoadedEvent.invoke();
+  }));
+  ad.on_load_failed.subscribe(relay_.posting<LoadAdError>([](AdsController& a, const LoadAdError& error) {
+    a.PrintStatus("Interstitial ad failed to load with error: " + error.message);
+    a.OnAdFailedToLoadEvent.invoke();
+  }));
+  ad.on_opening.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Interstitial ad opening.");
+    a.OnAdOpeningEvent.invoke();
+  }));
+  ad.on_closed.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Interstitial ad closed.");
+    a.OnAdClosedEventInter.invoke();
+  }));
+  ad.on_impression.subscribe(
+      relay_.posting<>([](AdsController& a) { a.PrintStatus("Interstitial ad recorded an impression."); }));
+  ad.on_failed_to_show.subscribe(relay_.posting<AdError>(
+      [](AdsController& a, const AdError&) { a.PrintStatus("Interstitial ad failed to show."); }));
+  ad.on_paid.subscribe(relay_.posting<AdValue>(
+      [](AdsController& a, const AdValue& value) { a.paid_line("Interstitial ad received a paid event.", value); }));
+  ad.load(CreateAdRequest());
+}
+
+void AdsController::ShowInterstitialAd() {
+  if (interstitialAd && interstitialAd->is_loaded()) {
+    log().info("showing Interstitial ad");
+    interstitialAd->show();
+    return;
+  }
+  fallback_step();
+  RequestAndLoadInterstitialAd();
+}
+
+void AdsController::ShowFallbackAd() {
+  fallback_step();
+  RequestAndLoadInterstitialAd();
+}
+
+// Without a second network on the object there is nothing to show or load.
+void AdsController::fallback_step() {
+  if (!fallbackAds) return;
+  if (fallbackAds->non_rewarded_loaded()) {
+    fallbackAds->show_non_rewarded();
+    PrintStatus("Interstitial ad is not ready yet.");
+  } else {
+    fallbackAds->load_non_rewarded();
+  }
+}
+
+void AdsController::RequestInterAd() { start_sequence(TimerToAdLoad()); }
+
+Sequence AdsController::TimerToAdLoad() {
+  co_await seconds(2.0);
+  RequestAndLoadInterstitialAd();
+}
+
+// A released interstitial leaves its slot empty, so it is never touched again.
+void AdsController::DestroyInterstitialAd() {
+  log().info("Destroy Intertitial....");
+  if (interstitialAd) std::exchange(interstitialAd, nullptr)->destroy();
+}
+
+// Rewarded formats.
+
+void AdsController::RequestAndLoadRewardedAd() {
+  PrintStatus("Requesting Rewarded ad.");
+  AdsSdk* ads = sdk();
+  if (!ads) return;
+  std::string unit = unit_for(AdFormat::Rewarded, rewarded_Id);
+  rewardedAd = ads->create_rewarded(unit);
+  RewardedAd& ad = *rewardedAd;
+  ad.on_loaded.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Reward ad loaded.");
+    a.OnAdLoadedEvent.invoke();
+  }));
+  ad.on_load_failed.subscribe(relay_.posting<LoadAdError>([](AdsController& a, const LoadAdError&) {
+    a.PrintStatus("Reward ad failed to load.");
+    a.OnAdFailedToLoadEvent.invoke();
+  }));
+  ad.on_opening.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Reward ad opening.");
+    a.OnAdOpeningEvent.invoke();
+  }));
+  ad.on_failed_to_show.subscribe(relay_.posting<AdError>([](AdsController& a, const AdError& error) {
+    a.PrintStatus("Reward ad failed to show with error: " + error.message);
+    a.OnAdFailedToShowEvent.invoke();
+  }));
+  ad.on_closed.subscribe(relay_.posting<>([](AdsController& a) {
+    a.PrintStatus("Reward ad closed.");
+    a.OnAdClosedEvent.invoke();
+  }));
+  ad.on_earned_reward.subscribe(relay_.posting<Reward>([](AdsController& a, const Reward& reward) {
+    a.PrintStatus("User earned Reward ad reward: " + double_text(reward.amount));
+    a.OnUserEarnedRewardEvent.invoke();
+  }));
+  ad.on_impression.subscribe(
+      relay_.posting<>([](AdsController& a) { a.PrintStatus("Reward ad recorded an impression."); }));
+  ad.on_paid.subscribe(relay_.posting<AdValue>(
+      [](AdsController& a, const AdValue& value) { a.paid_line("Rewarded ad received a paid event.", value); }));
+  ad.load(CreateAdRequest());
+}
+
+void AdsController::ShowRewardedAd() {
+  if (rewardedAd)
+    rewardedAd->show();
+  else
+    PrintStatus("Rewarded ad is not ready yet.");
+}
+
+void AdsController::RequestAndLoadRewardedInterstitialAd() {
+  PrintStatus("Requesting Rewarded Interstitial ad.");
+  AdsSdk* ads = sdk();
+  if (!ads) return;
+  using Ad = std::shared_ptr<RewardedInterstitialAd>;
+  using Error = std::optional<LoadAdError>;
+  ads->load_rewarded_interstitial(
+      ads->test_unit(AdFormat::RewardedInterstitial), CreateAdRequest(),
+      relay_.posting<Ad, Error>([](AdsController& a, const Ad& ad, const Error& error) {
+        if (error || !ad) {
+          a.PrintStatus("Rewarded Interstitial ad load failed with error: " + (error ? error->to_string() : ""));
+          return;
+        }
+        a.rewardedInterstitialAd = ad;
+        a.PrintStatus("Rewarded Interstitial ad loaded.");
+        ad->on_presented.subscribe(
+            a.relay_.posting<>([](AdsController& s) { s.PrintStatus("Rewarded Interstitial ad presented."); }));
+        ad->on_dismissed.subscribe(a.relay_.posting<>([](AdsController& s) {
+          s.PrintStatus("Rewarded Interstitial ad dismissed.");
+          s.rewardedInterstitialAd = nullptr;
+        }));
+        ad->on_failed_to_present.subscribe(a.relay_.posting<AdError>([](AdsController& s, const AdError& e) {
+          s.PrintStatus("Rewarded Interstitial ad failed to present with error: " + e.message);
+          s.rewardedInterstitialAd = nullptr;
+        }));
+        ad->on_paid.subscribe(a.relay_.posting<AdValue>([](AdsController& s, const AdValue& v) {
+          s.paid_line("Rewarded Interstitial ad received a paid event.", v);
+        }));
+        ad->on_impression.subscribe(a.relay_.posting<>(
+            [](AdsController& s) { s.PrintStatus("Rewarded Interstitial ad recorded an impression."); }));
+      }));
+}
+
+void AdsController::ShowRewardedInterstitialAd() {
+  if (!rewardedInterstitialAd) {
+    PrintStatus("Rewarded Interstitial ad is not ready yet.");
+    return;
+  }
+  rewardedInterstitialAd->show(relay_.posting<Reward>([](AdsController& a, const Reward& reward) {
+    a.PrintStatus("Rewarded Interstitial ad Rewarded : " + double_text(reward.amount));
+  }));
+}
+
+// App-open ads.
+
+bool AdsController::IsAppOpenAdAvailable() const {
+  if (isShowingAppOpenAd || !appOpenAd) return false;
+  return local_now_() < appOpenExpireTime;
+}
+
+void AdsController::OnAppStateChanged(AppState state) { app_state_changed(relay_, state); }
+
+void AdsController::app_state_changed(const AdsRelay& relay, AppState state) {
+  relay.log->info("App State is " + std::string(app_state_name(state)));
+  relay.post([state](AdsController& a) {
+    if (state == AppState::Foreground) a.ShowAppOpenAd();
+  });
+}
+
+void AdsController::RequestAndLoadAppOpenAd() {
+  PrintStatus("Requesting App Open ad.");
+  AdsSdk* ads = sdk();
+  if (!ads) return;
+  std::string unit = unit_for(AdFormat::AppOpen, openAd_Id);
+  using Ad = std::shared_ptr<AppOpenAd>;
+  using Error = std::optional<LoadAdError>;
+  ads->load_app_open(unit, ScreenOrientation::Portrait, CreateAdRequest(),
+                     relay_.posting<Ad, Error>(
+                         [](AdsController& a, const Ad& ad, const Error& error) { a.OnAppOpenAdLoad(ad, error); }));
+}
+
+void AdsController::OnAppOpenAdLoad(std::shared_ptr<AppOpenAd> ad, const std::optional<LoadAdError>& error) {
+  if (error || !ad) {
+    PrintStatus("App Open ad failed to load with error: " + (error ? error->to_string() : ""));
+    return;
+  }
+  PrintStatus("App Open ad loaded. Please background the app and return.");
+  appOpenAd = std::move(ad);
+  appOpenExpireTime = local_now_() + APPOPEN_TIMEOUT;
+}
+
+void AdsController::ShowAppOpenAd() {
+  if (!IsAppOpenAdAvailable()) return;
+  auto clean_up = [](AdsController& a) {
+    a.isShowingAppOpenAd = false;
+    if (a.appOpenAd) std::exchange(a.appOpenAd, nullptr)->destroy();
+    a.RequestAndLoadAppOpenAd();
+  };
+  AppOpenAd& ad = *appOpenAd;
+  ad.on_dismissed.subscribe(relay_.posting<>([clean_up](AdsController& a) {
+    a.PrintStatus("App Open ad dismissed.");
+    clean_up(a);
+  }));
+  ad.on_failed_to_present.subscribe(relay_.posting<AdError>([clean_up](AdsController& a, const AdError& error) {
+    a.PrintStatus("App Open ad failed to present with error: " + error.message);
+    clean_up(a);
+  }));
+  ad.on_presented.subscribe(relay_.posting<>([](AdsController& a) { a.PrintStatus("App Open ad opened."); }));
+  ad.on_impression.subscribe(
+      relay_.posting<>([](AdsController& a) { a.PrintStatus("App Open ad recorded an impression."); }));
+  ad.on_paid.subscribe(relay_.posting<AdValue>(
+      [](AdsController& a, const AdValue& value) { a.paid_line("App Open ad received a paid event.", value); }));
+  isShowingAppOpenAd = true;
+  ad.show();
+}
+
+}  // namespace sw

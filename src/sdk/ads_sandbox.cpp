@@ -1,0 +1,754 @@
+#include "sdk/ads_sandbox.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace sw {
+
+namespace {
+
+const AdError kNoFill{3, AdsSandbox::kNetwork, "No fill"};
+const AdError kBadUnit{1, AdsSandbox::kNetwork, "Invalid ad unit"};
+const AdError kNotReady{4, AdsSandbox::kNetwork, "The ad is not ready to be shown"};
+const AdError kAlreadyShown{5, AdsSandbox::kNetwork, "The ad has already been shown"};
+const AdError kNotInitialized{6, AdsSandbox::kNetwork, "The ad inspector needs an initialized SDK"};
+const Reward kReward{"coins", 10};
+
+enum class AdState { New, Loading, Loaded, Failed, Showing, Used };
+
+}  // namespace
+
+// Every ad's state is guarded by its sandbox's mutex. An ad outliving its sandbox does nothing.
+
+class AdsSandbox::Banner final : public BannerView, public std::enable_shared_from_this<Banner> {
+ public:
+  Banner(std::weak_ptr<AdsSandbox> sandbox, std::string unit, AdSize size, AdPosition position)
+      : sandbox_(std::move(sandbox)), unit_(std::move(unit)), size_(size), position_(position) {}
+
+  void load(const AdRequest& request) override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("banner");
+    sb->record({kNetwork, AdFormat::Banner, unit_, request.keywords, std::nullopt, size_, position_, sb->now()});
+    uint64_t generation = ++generation_;
+    loaded_ = false;
+    paid_reported_ = false;
+    refresh(*sb);
+    bool valid = !unit_.empty();
+    bool filled = valid && sb->draw(sb->options_.fill);
+    AdError error = valid ? kNoFill : kBadUnit;
+    auto self = shared_from_this();
+    AdsSandbox* s = sb.get();
+    sb->schedule(
+        sb->options_.latency,
+        [self, s, generation, filled] {
+          if (self->released_ || generation != self->generation_) return false;
+          self->loaded_ = filled;
+          self->refresh(*s);
+          return true;
+        },
+        [self, filled, error] {
+          if (filled)
+            self->on_loaded.fire();
+          else
+            self->on_load_failed.fire(error);
+        });
+  }
+  void show() override { set_hidden(false); }
+  void hide() override { set_hidden(true); }
+  void destroy() override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("banner");
+    released_ = true;
+    refresh(*sb);
+    on_loaded.clear();
+    on_load_failed.clear();
+    on_opening.clear();
+    on_closed.clear();
+    on_paid.clear();
+  }
+
+ private:
+  void set_hidden(bool hidden) {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("banner");
+    hidden_ = hidden;
+    refresh(*sb);
+  }
+  // On screen while loaded, not hidden and not released; a fresh ad's first showing is paid.
+  void refresh(AdsSandbox& sb) {
+    bool visible = loaded_ && !hidden_ && !released_;
+    if (visible && item_ == 0) {
+      item_ = sb.put_on_screen({0, kNetwork, AdFormat::Banner, unit_, false, size_, position_, sb.now()});
+      if (sb.options_.paid && !paid_reported_) {
+        paid_reported_ = true;
+        AdValue value = sb.draw_paid();
+        sb.schedule(0, nullptr, [self = shared_from_this(), value] { self->on_paid.fire(value); });
+      }
+    } else if (!visible && item_ != 0) {
+      sb.take_off_screen(item_);
+      item_ = 0;
+    }
+  }
+
+  std::weak_ptr<AdsSandbox> sandbox_;
+  const std::string unit_;
+  const AdSize size_;
+  const AdPosition position_;
+  uint64_t generation_ = 0;  // the load whose result counts
+  bool loaded_ = false;
+  bool hidden_ = false;
+  bool released_ = false;
+  bool paid_reported_ = false;  // the loaded ad has reported its paid event
+  uint64_t item_ = 0;           // on-screen item, 0 when not shown
+};
+
+class AdsSandbox::Interstitial final : public InterstitialAd, public std::enable_shared_from_this<Interstitial> {
+ public:
+  Interstitial(std::weak_ptr<AdsSandbox> sandbox, std::string unit)
+      : sandbox_(std::move(sandbox)), unit_(std::move(unit)) {}
+
+  void load(const AdRequest& request) override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("interstitial");
+    sb->record({kNetwork, AdFormat::Interstitial, unit_, request.keywords, std::nullopt, {}, {}, sb->now()});
+    uint64_t generation = ++generation_;
+    state_ = AdState::Loading;
+    bool valid = !unit_.empty();
+    bool filled = valid && sb->draw(sb->options_.fill);
+    AdError error = valid ? kNoFill : kBadUnit;
+    auto self = shared_from_this();
+    sb->schedule(
+        sb->options_.latency,
+        [self, generation, filled] {
+          if (self->released_ || generation != self->generation_) return false;
+          self->state_ = filled ? AdState::Loaded : AdState::Failed;
+          return true;
+        },
+        [self, filled, error] {
+          if (filled)
+            self->on_loaded.fire();
+          else
+            self->on_load_failed.fire(error);
+        });
+  }
+  bool is_loaded() const override {
+    auto sb = sandbox_.lock();
+    if (!sb) return false;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) {
+      sb->warn_released("interstitial");
+      return false;
+    }
+    return state_ == AdState::Loaded;
+  }
+  void show() override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("interstitial");
+    auto self = shared_from_this();
+    if (state_ != AdState::Loaded) {
+      AdError error = state_ == AdState::Used || state_ == AdState::Showing ? kAlreadyShown : kNotReady;
+      sb->schedule(0, nullptr, [self, error] { self->on_failed_to_show.fire(error); });
+      return;
+    }
+    state_ = AdState::Showing;
+    bool paid = sb->options_.paid;
+    AdValue value = paid ? sb->draw_paid() : AdValue{};
+    sb->present(
+        AdFormat::Interstitial, unit_, kNetwork,
+        [self, paid, value] {
+          self->on_opening.fire();
+          self->on_impression.fire();
+          if (paid) self->on_paid.fire(value);
+        },
+        [self] { self->state_ = AdState::Used; }, [self] { self->on_closed.fire(); });
+  }
+  void destroy() override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("interstitial");
+    // One on screen stays until it is dismissed, but reports nothing more.
+    released_ = true;
+    on_loaded.clear();
+    on_load_failed.clear();
+    on_opening.clear();
+    on_closed.clear();
+    on_impression.clear();
+    on_failed_to_show.clear();
+    on_paid.clear();
+  }
+
+ private:
+  std::weak_ptr<AdsSandbox> sandbox_;
+  const std::string unit_;
+  uint64_t generation_ = 0;
+  AdState state_ = AdState::New;
+  bool released_ = false;
+};
+
+class AdsSandbox::Rewarded final : public RewardedAd, public std::enable_shared_from_this<Rewarded> {
+ public:
+  Rewarded(std::weak_ptr<AdsSandbox> sandbox, std::string unit)
+      : sandbox_(std::move(sandbox)), unit_(std::move(unit)) {}
+
+  void load(const AdRequest& request) override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    sb->record({kNetwork, AdFormat::Rewarded, unit_, request.keywords, std::nullopt, {}, {}, sb->now()});
+    uint64_t generation = ++generation_;
+    state_ = AdState::Loading;
+    bool valid = !unit_.empty();
+    bool filled = valid && sb->draw(sb->options_.fill);
+    AdError error = valid ? kNoFill : kBadUnit;
+    auto self = shared_from_this();
+    sb->schedule(
+        sb->options_.latency,
+        [self, generation, filled] {
+          if (generation != self->generation_) return false;
+          self->state_ = filled ? AdState::Loaded : AdState::Failed;
+          return true;
+        },
+        [self, filled, error] {
+          if (filled)
+            self->on_loaded.fire();
+          else
+            self->on_load_failed.fire(error);
+        });
+  }
+  void show() override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    auto self = shared_from_this();
+    if (state_ != AdState::Loaded) {
+      AdError error = state_ == AdState::Used || state_ == AdState::Showing ? kAlreadyShown : kNotReady;
+      sb->schedule(0, nullptr, [self, error] { self->on_failed_to_show.fire(error); });
+      return;
+    }
+    state_ = AdState::Showing;
+    bool paid = sb->options_.paid;
+    AdValue value = paid ? sb->draw_paid() : AdValue{};
+    sb->present(
+        AdFormat::Rewarded, unit_, kNetwork,
+        [self, paid, value] {
+          self->on_opening.fire();
+          self->on_impression.fire();
+          if (paid) self->on_paid.fire(value);
+        },
+        [self] { self->state_ = AdState::Used; },
+        [self] {
+          self->on_earned_reward.fire(kReward);
+          self->on_closed.fire();
+        });
+  }
+
+ private:
+  std::weak_ptr<AdsSandbox> sandbox_;
+  const std::string unit_;
+  uint64_t generation_ = 0;
+  AdState state_ = AdState::New;
+};
+
+class AdsSandbox::RewardedInterstitial final : public RewardedInterstitialAd,
+                                               public std::enable_shared_from_this<RewardedInterstitial> {
+ public:
+  RewardedInterstitial(std::weak_ptr<AdsSandbox> sandbox, std::string unit)
+      : sandbox_(std::move(sandbox)), unit_(std::move(unit)) {}
+
+  void show(std::function<void(const Reward&)> on_reward) override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    auto self = shared_from_this();
+    if (state_ != AdState::Loaded) {
+      sb->schedule(0, nullptr, [self] { self->on_failed_to_present.fire(kAlreadyShown); });
+      return;
+    }
+    state_ = AdState::Showing;
+    bool paid = sb->options_.paid;
+    AdValue value = paid ? sb->draw_paid() : AdValue{};
+    sb->present(
+        AdFormat::RewardedInterstitial, unit_, kNetwork,
+        [self, paid, value] {
+          self->on_presented.fire();
+          self->on_impression.fire();
+          if (paid) self->on_paid.fire(value);
+        },
+        [self] { self->state_ = AdState::Used; },
+        [self, on_reward] {
+          if (on_reward) on_reward(kReward);
+          self->on_dismissed.fire();
+        });
+  }
+
+ private:
+  std::weak_ptr<AdsSandbox> sandbox_;
+  const std::string unit_;
+  AdState state_ = AdState::Loaded;  // made only by a successful load
+};
+
+class AdsSandbox::AppOpen final : public AppOpenAd, public std::enable_shared_from_this<AppOpen> {
+ public:
+  AppOpen(std::weak_ptr<AdsSandbox> sandbox, std::string unit) : sandbox_(std::move(sandbox)), unit_(std::move(unit)) {}
+
+  void show() override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("app-open ad");
+    auto self = shared_from_this();
+    if (state_ != AdState::Loaded) {
+      sb->schedule(0, nullptr, [self] { self->on_failed_to_present.fire(kAlreadyShown); });
+      return;
+    }
+    state_ = AdState::Showing;
+    bool paid = sb->options_.paid;
+    AdValue value = paid ? sb->draw_paid() : AdValue{};
+    sb->present(
+        AdFormat::AppOpen, unit_, kNetwork,
+        [self, paid, value] {
+          self->on_presented.fire();
+          self->on_impression.fire();
+          if (paid) self->on_paid.fire(value);
+        },
+        [self] { self->state_ = AdState::Used; }, [self] { self->on_dismissed.fire(); });
+  }
+  void destroy() override {
+    auto sb = sandbox_.lock();
+    if (!sb) return;
+    std::lock_guard lock(sb->mutex_);
+    if (released_) return sb->warn_released("app-open ad");
+    // One on screen stays until it is dismissed, but reports nothing more.
+    released_ = true;
+    on_dismissed.clear();
+    on_failed_to_present.clear();
+    on_presented.clear();
+    on_impression.clear();
+    on_paid.clear();
+  }
+
+ private:
+  std::weak_ptr<AdsSandbox> sandbox_;
+  const std::string unit_;
+  AdState state_ = AdState::Loaded;  // made only by a successful load
+  bool released_ = false;
+};
+
+AdsSandbox::AdsSandbox(const Time& clock, Log& log, SandboxOptions options, uint64_t seed)
+    : clock_(clock), log_(log), options_(options), random_(seed) {
+  if (options_.worker_thread) worker_ = std::thread([this] { worker_loop(); });
+}
+
+AdsSandbox::~AdsSandbox() {
+  {
+    std::lock_guard lock(work_mutex_);
+    stopping_ = true;
+  }
+  work_ready_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+double AdsSandbox::now() const { return clock_.unscaled_time(); }
+
+void AdsSandbox::schedule(double delay, std::function<bool()> apply, std::function<void()> deliver, bool on_main) {
+  jobs_.push_back({now() + delay, next_order_++, std::move(apply), std::move(deliver), on_main});
+}
+
+bool AdsSandbox::draw(double chance) {
+  if (chance >= 1) return true;
+  if (chance <= 0) return false;
+  return random_.value() < chance;
+}
+
+// Micro-units of US dollars, like a real network's estimate for one impression.
+AdValue AdsSandbox::draw_paid() { return {"USD", static_cast<int64_t>(random_.range(1000, 50000))}; }
+
+uint64_t AdsSandbox::put_on_screen(OnScreenAd item) {
+  item.id = next_item_++;
+  on_screen_.push_back(std::move(item));
+  return on_screen_.back().id;
+}
+
+bool AdsSandbox::take_off_screen(uint64_t id) {
+  closers_.erase(id);
+  return std::erase_if(on_screen_, [id](const OnScreenAd& a) { return a.id == id; }) > 0;
+}
+
+void AdsSandbox::record(SandboxRequest request) { requests_.push_back(std::move(request)); }
+
+void AdsSandbox::warn_released(const char* what) {
+  log_.warning(std::string("Ads sandbox: a released ") + what + " was used.");
+}
+
+uint64_t AdsSandbox::present(AdFormat format, const std::string& unit, const char* network,
+                             std::function<void()> opened, std::function<void()> closing, std::function<void()> closed,
+                             bool on_main) {
+  uint64_t id = put_on_screen({0, network, format, unit, true, {}, {}, now()});
+  if (opened) schedule(0, nullptr, std::move(opened), on_main);
+  auto close_apply = [this, id, closing = std::move(closing)] {
+    if (!take_off_screen(id)) return false;
+    if (closing) closing();
+    return true;
+  };
+  closers_[id] = [this, close_apply, closed, on_main] { schedule(0, close_apply, closed, on_main); };
+  schedule(options_.dismiss, close_apply, std::move(closed), on_main);
+  return id;
+}
+
+void AdsSandbox::close(uint64_t id) {
+  std::lock_guard lock(mutex_);
+  auto it = closers_.find(id);
+  if (it == closers_.end()) return;
+  auto closer = it->second;
+  closer();
+}
+
+// AdsSdk
+
+void AdsSandbox::set_request_configuration(const RequestConfiguration& config) {
+  std::lock_guard lock(mutex_);
+  config_ = config;
+}
+
+void AdsSandbox::initialize(std::function<void(const InitializationStatus&)> on_complete) {
+  std::lock_guard lock(mutex_);
+  schedule(
+      options_.latency,
+      [this] {
+        initialized_ = true;
+        return true;
+      },
+      [on_complete = std::move(on_complete)] {
+        if (on_complete) on_complete(InitializationStatus{{{kNetwork, true}}});
+      });
+}
+
+void AdsSandbox::set_pause_app_on_background(bool pause) {
+  std::lock_guard lock(mutex_);
+  pause_on_background_ = pause;
+}
+
+int AdsSandbox::subscribe_app_state(std::function<void(AppState)> handler) {
+  std::lock_guard lock(mutex_);
+  int id = next_app_state_handler_++;
+  app_state_handlers_[id] = std::move(handler);
+  return id;
+}
+
+void AdsSandbox::unsubscribe_app_state(int id) {
+  std::lock_guard lock(mutex_);
+  app_state_handlers_.erase(id);
+}
+
+void AdsSandbox::set_app_state(AppState state) {
+  std::lock_guard lock(mutex_);
+  schedule(0, nullptr, [this, state] {
+    std::vector<std::function<void(AppState)>> handlers;
+    {
+      std::lock_guard inner(mutex_);
+      for (auto& [id, h] : app_state_handlers_) handlers.push_back(h);
+    }
+    for (auto& h : handlers) h(state);
+  });
+}
+
+void AdsSandbox::post_to_main_thread(std::function<void()> action) {
+  std::lock_guard lock(posted_mutex_);
+  posted_.push_back(std::move(action));
+}
+
+void AdsSandbox::open_ad_inspector(std::function<void(std::optional<AdError>)> on_done) {
+  std::lock_guard lock(mutex_);
+  std::optional<AdError> error;
+  if (!initialized_) error = kNotInitialized;
+  schedule(options_.latency, nullptr, [on_done = std::move(on_done), error] {
+    if (on_done) on_done(error);
+  });
+}
+
+std::string AdsSandbox::test_unit(AdFormat format) const {
+  switch (format) {
+    case AdFormat::Banner:
+      return "sandbox-test/banner";
+    case AdFormat::Interstitial:
+      return "sandbox-test/interstitial";
+    case AdFormat::Rewarded:
+      return "sandbox-test/rewarded";
+    case AdFormat::RewardedInterstitial:
+      return "sandbox-test/rewarded-interstitial";
+    case AdFormat::AppOpen:
+      return "sandbox-test/app-open";
+  }
+  return "sandbox-test/unknown";
+}
+
+std::shared_ptr<BannerView> AdsSandbox::create_banner(std::string_view unit, AdSize size, AdPosition position) {
+  return std::make_shared<Banner>(weak_from_this(), std::string(unit), size, position);
+}
+
+std::shared_ptr<InterstitialAd> AdsSandbox::create_interstitial(std::string_view unit) {
+  return std::make_shared<Interstitial>(weak_from_this(), std::string(unit));
+}
+
+std::shared_ptr<RewardedAd> AdsSandbox::create_rewarded(std::string_view unit) {
+  return std::make_shared<Rewarded>(weak_from_this(), std::string(unit));
+}
+
+void AdsSandbox::load_rewarded_interstitial(std::string_view unit, const AdRequest& request,
+                                            RewardedInterstitialLoadCallback on_done) {
+  std::lock_guard lock(mutex_);
+  std::string u(unit);
+  record({kNetwork, AdFormat::RewardedInterstitial, u, request.keywords, std::nullopt, {}, {}, now()});
+  bool valid = !u.empty();
+  bool filled = valid && draw(options_.fill);
+  AdError error = valid ? kNoFill : kBadUnit;
+  auto ad = filled ? std::make_shared<RewardedInterstitial>(weak_from_this(), u) : nullptr;
+  schedule(options_.latency, nullptr, [on_done = std::move(on_done), ad, error] {
+    if (!on_done) return;
+    if (ad)
+      on_done(ad, std::nullopt);
+    else
+      on_done(nullptr, error);
+  });
+}
+
+void AdsSandbox::load_app_open(std::string_view unit, ScreenOrientation orientation, const AdRequest& request,
+                               AppOpenLoadCallback on_done) {
+  std::lock_guard lock(mutex_);
+  std::string u(unit);
+  record({kNetwork, AdFormat::AppOpen, u, request.keywords, orientation, {}, {}, now()});
+  bool valid = !u.empty();
+  bool filled = valid && draw(options_.fill);
+  AdError error = valid ? kNoFill : kBadUnit;
+  auto ad = filled ? std::make_shared<AppOpen>(weak_from_this(), u) : nullptr;
+  schedule(options_.latency, nullptr, [on_done = std::move(on_done), ad, error] {
+    if (!on_done) return;
+    if (ad)
+      on_done(ad, std::nullopt);
+    else
+      on_done(nullptr, error);
+  });
+}
+
+// FallbackNetwork
+
+void AdsSandbox::initialize(std::string_view game_id, bool /*test_mode*/, std::function<void(std::string)> on_done) {
+  std::lock_guard lock(mutex_);
+  bool valid = !game_id.empty();
+  schedule(
+      options_.latency,
+      [this, valid] {
+        if (valid) fallback_initialized_ = true;
+        return true;
+      },
+      [on_done = std::move(on_done), valid] {
+        if (on_done) on_done(valid ? "" : "Invalid game id");
+      },
+      true);
+}
+
+void AdsSandbox::load(std::string_view placement, std::function<void(std::string)> on_done) {
+  std::lock_guard lock(mutex_);
+  std::string p(placement);
+  record({kFallbackNetwork, AdFormat::Interstitial, p, {}, std::nullopt, {}, {}, now()});
+  // A load the network cannot start fails at once; a started one answers after the latency.
+  std::string error;
+  double delay = 0;
+  if (!fallback_initialized_) {
+    error = "Not initialized";
+  } else if (p.empty()) {
+    error = "Invalid placement";
+  } else {
+    delay = options_.latency;
+    if (!draw(options_.fallback_fill)) error = "No fill";
+  }
+  schedule(
+      delay,
+      [this, p, ok = error.empty()] {
+        if (ok) fallback_loaded_[p] = true;
+        return true;
+      },
+      [on_done = std::move(on_done), error] {
+        if (on_done) on_done(error);
+      },
+      true);
+}
+
+void AdsSandbox::show(std::string_view placement, std::function<void(std::string)> on_done) {
+  std::lock_guard lock(mutex_);
+  std::string p(placement);
+  if (!fallback_loaded_[p]) {
+    schedule(
+        0, nullptr,
+        [on_done = std::move(on_done)] {
+          if (on_done) on_done("Placement not ready");
+        },
+        true);
+    return;
+  }
+  fallback_loaded_[p] = false;
+  present(
+      AdFormat::Interstitial, p, kFallbackNetwork, nullptr, nullptr,
+      [on_done = std::move(on_done)] {
+        if (on_done) on_done("");
+      },
+      true);
+}
+
+// Frame and threads
+
+void AdsSandbox::update() {
+  wait_for_worker();
+
+  std::vector<std::function<void()>> actions;
+  {
+    std::lock_guard lock(posted_mutex_);
+    actions.swap(posted_);
+  }
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      log_.error(std::string("Ads sandbox: a posted action failed: ") + e.what());
+    }
+  }
+
+  std::vector<std::function<void()>> worker_batch;
+  std::vector<std::function<void()>> main_batch;
+  {
+    std::lock_guard lock(mutex_);
+    double t = now() + 1e-9;
+    std::vector<Job> due;
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+      if (it->due <= t) {
+        due.push_back(std::move(*it));
+        it = jobs_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& job : due) {
+      if (job.apply && !job.apply()) continue;
+      if (!job.deliver) continue;
+      if (job.on_main || !options_.worker_thread)
+        main_batch.push_back(std::move(job.deliver));
+      else
+        worker_batch.push_back(std::move(job.deliver));
+    }
+  }
+  if (!worker_batch.empty()) run_on_worker(std::move(worker_batch));
+  for (auto& d : main_batch) d();
+}
+
+void AdsSandbox::run_on_worker(std::vector<std::function<void()>> work) {
+  {
+    std::lock_guard lock(work_mutex_);
+    for (auto& w : work) work_.push_back(std::move(w));
+  }
+  work_ready_.notify_one();
+}
+
+void AdsSandbox::wait_for_worker() {
+  if (!worker_.joinable()) return;
+  std::unique_lock lock(work_mutex_);
+  work_done_.wait(lock, [this] { return stopping_ || (work_.empty() && !working_); });
+}
+
+void AdsSandbox::worker_loop() {
+  std::unique_lock lock(work_mutex_);
+  for (;;) {
+    work_ready_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+    if (stopping_) break;
+    auto item = std::move(work_.front());
+    work_.pop_front();
+    working_ = true;
+    lock.unlock();
+    try {
+      item();
+    } catch (const std::exception& e) {
+      log_.error(std::string("Ads sandbox: a callback failed: ") + e.what());
+    }
+    lock.lock();
+    working_ = false;
+    if (work_.empty()) work_done_.notify_all();
+  }
+  working_ = false;
+  work_done_.notify_all();
+}
+
+// Queries
+
+std::vector<OnScreenAd> AdsSandbox::on_screen() const {
+  std::lock_guard lock(mutex_);
+  return on_screen_;
+}
+
+std::vector<SandboxRequest> AdsSandbox::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+RequestConfiguration AdsSandbox::request_configuration() const {
+  std::lock_guard lock(mutex_);
+  return config_;
+}
+
+bool AdsSandbox::pause_app_on_background() const {
+  std::lock_guard lock(mutex_);
+  return pause_on_background_;
+}
+
+bool AdsSandbox::initialized() const {
+  std::lock_guard lock(mutex_);
+  return initialized_;
+}
+
+Rect AdsSandbox::banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height, float scale) {
+  float w = static_cast<float>(size.width) * scale;
+  float h = static_cast<float>(size.height) * scale;
+  float sw = static_cast<float>(screen_width);
+  float sh = static_cast<float>(screen_height);
+  float x = (sw - w) / 2;
+  float y = 0;
+  switch (position) {
+    case AdPosition::Top:
+      break;
+    case AdPosition::Bottom:
+      y = sh - h;
+      break;
+    case AdPosition::TopLeft:
+      x = 0;
+      break;
+    case AdPosition::TopRight:
+      x = sw - w;
+      break;
+    case AdPosition::BottomLeft:
+      x = 0, y = sh - h;
+      break;
+    case AdPosition::BottomRight:
+      x = sw - w, y = sh - h;
+      break;
+    case AdPosition::Center:
+      y = (sh - h) / 2;
+      break;
+  }
+  return {x, y, w, h};
+}
+
+}  // namespace sw

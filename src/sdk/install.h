@@ -1,0 +1,14 @@
+// Puts the local SDK stand-ins (ads sandbox, second network, analytics sink) into an engine.
+#pragma once
+
+#include "sdk/sandbox_options.h"
+
+namespace sw {
+
+class Engine;
+
+// Sets services().ads, .fallback_ads and .analytics, adds the sandbox's per-frame object and
+// keeps everything alive as long as the engine.
+void install_sdk_stand_ins(Engine& engine, const SandboxOptions& options);
+
+}  // namespace sw

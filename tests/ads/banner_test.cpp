@@ -1,0 +1,91 @@
+// The standard and big banner placements.
+#include <gtest/gtest.h>
+
+#include "ads_rig.h"
+
+namespace sw::test {
+namespace {
+
+std::vector<OnScreenAd> banners(AdsRig& rig) {
+  std::vector<OnScreenAd> r;
+  for (auto& a : rig.sandbox().on_screen())
+    if (!a.full_screen) r.push_back(a);
+  return r;
+}
+
+TEST(Banner, ShowBeforeAnyBannerRequestsATopCentreOne) {
+  AdsRig rig;
+  rig.ads().ShowBannerAd();
+  auto asked = rig.sandbox().requests();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].position, AdPosition::Top);
+  EXPECT_EQ(asked[0].size, AdSize::banner());
+  EXPECT_TRUE(banners(rig).empty()) << "not shown while it loads";
+
+  rig.ads().RequestBannerAdLeft();
+  rig.seconds(0.6);
+  auto shown = banners(rig);
+  ASSERT_EQ(shown.size(), 1u) << "the top-centre banner was released";
+  EXPECT_EQ(shown[0].position, AdPosition::TopLeft);
+  EXPECT_EQ(rig.count("Banner ad loaded."), 1);
+
+  rig.ads().HideBannerAd();
+  EXPECT_TRUE(banners(rig).empty());
+  size_t requests = rig.sandbox().requests().size();
+  rig.ads().ShowBannerAd();
+  EXPECT_EQ(rig.sandbox().requests().size(), requests);
+  shown = banners(rig);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].position, AdPosition::TopLeft);
+}
+
+TEST(Banner, BigBannerCornerFollowsTheFlagPrecedence) {
+  struct Case {
+    bool top_left, top_right, bottom_right, bottom_left;
+    AdPosition corner;
+  };
+  const Case cases[] = {
+      {true, false, false, false, AdPosition::TopLeft},     {false, true, false, false, AdPosition::TopRight},
+      {false, false, true, false, AdPosition::BottomRight}, {false, false, false, true, AdPosition::BottomLeft},
+      {false, true, false, true, AdPosition::BottomLeft},   {false, true, true, false, AdPosition::TopRight},
+      {true, true, true, true, AdPosition::TopLeft},        {false, false, true, true, AdPosition::BottomLeft},
+  };
+  AdsRig rig;
+  for (const Case& c : cases) {
+    AdsController& a = rig.ads();
+    a.topLefbigbanner = c.top_left;
+    a.topRightbigbanner = c.top_right;
+    a.bottomRightbigbanner = c.bottom_right;
+    a.bottomLeftbigbanner = c.bottom_left;
+    a.RequestBigBannerAd();
+    auto last = rig.sandbox().requests().back();
+    EXPECT_EQ(last.position, c.corner) << c.top_left << c.top_right << c.bottom_right << c.bottom_left;
+    EXPECT_EQ(last.size, AdSize::medium_rectangle());
+  }
+}
+
+TEST(Banner, HideAndReleaseOfTheBigBanner) {
+  AdsRig rig;
+  rig.mark();
+  rig.ads().HideBigBannerAd();
+  EXPECT_EQ(rig.since_mark(), std::vector<std::string>{"Hide banner.........."});
+  EXPECT_TRUE(rig.sandbox().requests().empty());
+
+  rig.start_up();
+  ASSERT_EQ(banners(rig).size(), 2u);
+  rig.ads().DestroyBigBannerAd();
+  rig.ads().DestroyBigBannerAd();
+  rig.ads().HideBigBannerAd();
+  ASSERT_EQ(banners(rig).size(), 1u);
+  EXPECT_EQ(banners(rig)[0].size, AdSize::banner());
+
+  size_t requests = rig.sandbox().requests().size();
+  rig.ads().ShowBigBannerAd();
+  EXPECT_EQ(rig.sandbox().requests().size(), requests + 1) << "an empty slot requests a new one";
+  rig.seconds(0.6);
+  EXPECT_EQ(banners(rig).size(), 2u);
+  for (const auto& line : rig.test().log().lines()) EXPECT_EQ(line.find(" warning "), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace sw::test
