@@ -26,7 +26,8 @@ bool parse_colour(const std::string& hex, Rgba& c) {
   if (hex.size() != 8) return false;
   unsigned v = 0;
   if (std::sscanf(hex.c_str(), "%8x", &v) != 1) return false;
-  c = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+  c = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+       static_cast<uint8_t>(v)};
   return true;
 }
 
@@ -35,7 +36,8 @@ bool on_mark(const std::string& mark, float x, float y) {
   if (mark == "cross") return std::fabs(x - y) < 0.08f || std::fabs(x + y - 1) < 0.08f;
   if (mark == "triangle") return x > 0.35f && x < 0.7f && std::fabs(y - 0.5f) < (0.7f - x) * 0.9f;
   if (mark == "speaker")
-    return (x > 0.2f && x < 0.4f && std::fabs(y - 0.5f) < 0.12f) || (x >= 0.4f && x < 0.6f && std::fabs(y - 0.5f) < (x - 0.3f) * 1.1f);
+    return (x > 0.2f && x < 0.4f && std::fabs(y - 0.5f) < 0.12f) ||
+           (x >= 0.4f && x < 0.6f && std::fabs(y - 0.5f) < (x - 0.3f) * 1.1f);
   if (mark == "bars") return std::fmod(y * 5, 1.0f) < 0.3f && x > 0.15f && x < 0.85f;
   return false;
 }

@@ -58,7 +58,8 @@ void menu::start() {
 
 void menu::update() {
   if (!ads) {
-    if (GameObject* manager = scenes().find("AdsManager")) ads = Ref<AdsController>(manager->get_component<AdsController>());
+    if (GameObject* manager = scenes().find("AdsManager"))
+      ads = Ref<AdsController>(manager->get_component<AdsController>());
   }
   if (!input().key_up(Key::Escape)) return;
   if (shown(MorePopUp)) {
@@ -146,7 +147,9 @@ void menu::ShowAds(int type) {
   AdsController* service = ads.get();
   if (!service) return;
   switch (type) {
-    case 0: service->ShowInterstitialAd(); break;
+    case 0:
+      service->ShowInterstitialAd();
+      break;
     case 1:
       service->ShowBigBannerAd();
       service->ShowBannerAd();
@@ -155,9 +158,14 @@ void menu::ShowAds(int type) {
       service->HideBigBannerAd();
       service->HideBannerAd();
       break;
-    case 3: service->HideBigBannerAd(); break;
-    case 6: service->ShowFallbackAd(); break;
-    default: break;
+    case 3:
+      service->HideBigBannerAd();
+      break;
+    case 6:
+      service->ShowFallbackAd();
+      break;
+    default:
+      break;
   }
 }
 

@@ -18,8 +18,8 @@ class menu : public Behaviour {
   static constexpr const char* type_name = "menu";
   static void describe(TypeBuilder<menu>& t);
 
-  Ref<AdsController> ads;   // the ads service on "AdsManager"; looked up while empty
-  Ref<AudioSource> asource;  // on the menu's own object, taken at start
+  Ref<AdsController> ads;            // the ads service on "AdsManager"; looked up while empty
+  Ref<AudioSource> asource;          // on the menu's own object, taken at start
   std::shared_ptr<AudioClip> mclik;  // played when a mode is chosen
   Ref<GameObject> MenuPopUp;
   Ref<GameObject> ModePopUp;

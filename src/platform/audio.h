@@ -28,7 +28,9 @@ class AudioSource : public Component {
  public:
   static constexpr const char* type_name = "AudioSource";
   static void describe(TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("play_on_awake", &AudioSource::play_on_awake);
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("play_on_awake", &AudioSource::play_on_awake);
   }
   std::shared_ptr<AudioClip> clip;  // what play() plays
   float volume = 1;                 // source volume, [0, 1]

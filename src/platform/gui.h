@@ -27,9 +27,15 @@ namespace sw {
 
 // Where text sits in its rectangle.
 enum class TextAnchor : int32_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // How a label or button looks; filled in by the scene, e.g.

@@ -61,7 +61,7 @@ class RectTransform : public Component {
   Vec2 anchor_min{0.5f, 0.5f};
   Vec2 anchor_max{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  Vec2 position;       // from the anchor box's pivot point to this rectangle's pivot
+  Vec2 position;        // from the anchor box's pivot point to this rectangle's pivot
   Vec2 size{100, 100};  // added to the anchor box's size
 
   // This rectangle inside the given parent rectangle.

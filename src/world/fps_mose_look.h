@@ -21,13 +21,13 @@ class FPSMoseLook : public Behaviour {
   static constexpr float kLowDensitySensitivity = 1.65f;
 
   RotationAxes axes = RotationAxes::MouseXAndY;
-  float sensitivity = 4;     // copied into sensitivityX/Y after every look step
+  float sensitivity = 4;      // copied into sensitivityX/Y after every look step
   float sensitivityX = 0.5f;  // degrees of yaw per adjusted pixel
   float sensitivityY = 0.5f;  // degrees of pitch per adjusted pixel
   float minimumY = -80;
   float maximumY = 80;
-  float rotationY = 0;  // accumulated pitch; the local pitch is its negative
-  Rect touchZoneMouse;  // where a touch must begin, screen pixels from the top-left
+  float rotationY = 0;        // accumulated pitch; the local pitch is its negative
+  Rect touchZoneMouse;        // where a touch must begin, screen pixels from the top-left
   int32_t lastFingerId = -1;  // the tracked finger, -1 for none
 
   void awake() override;

@@ -14,9 +14,9 @@ class TouchRotation : public Behaviour {
         .field("tempY", &TouchRotation::tempY)
         .field("sensitivity", &TouchRotation::sensitivity);
   }
-  Vec2 pre_tch;  // pointer at the previous frame of the press; (0, 0) when not pressed
-  float tempX = 0;  // accumulated pitch
-  float tempY = 0;  // accumulated yaw
+  Vec2 pre_tch;           // pointer at the previous frame of the press; (0, 0) when not pressed
+  float tempX = 0;        // accumulated pitch
+  float tempY = 0;        // accumulated yaw
   float sensitivity = 0;  // degrees per pixel per second of frame time
 
   void update() override;

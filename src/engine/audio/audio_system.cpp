@@ -27,7 +27,8 @@ void AudioSystem::set_listener_volume(float volume) {
 
 void AudioSystem::play(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volume) {
   if (!clip) {
-    if (!warned_no_clip_) log_.warning("An audio source on " + source.game_object().path() + " was asked to play no clip");
+    if (!warned_no_clip_)
+      log_.warning("An audio source on " + source.game_object().path() + " was asked to play no clip");
     warned_no_clip_ = true;
     return;
   }

@@ -223,9 +223,10 @@ bool World::load_now(int build_index) {
   if (!loader_) return false;
   auto scene = loader_->load(build_index);
   if (!scene) return false;
+  // Roots only: destroying a root takes its children with it.
   std::vector<GameObject*> old;
   for (auto& s : slots_)
-    if (s.scene != kPersistentScene) old.push_back(s.object.get());
+    if (s.scene != kPersistentScene && !s.object->transform().parent()) old.push_back(s.object.get());
   for (GameObject* o : old) destroy_now(*o);
   commit_staged(std::move(scene->objects), scene->name, scene->build_index);
   return true;

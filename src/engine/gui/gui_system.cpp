@@ -15,8 +15,10 @@ std::vector<GuiSystem::PassEvent> GuiSystem::frame_events() const {
   bool down = input_.mouse_button_down(0), up = input_.mouse_button_up(0);
   if (down && up) {
     // Both in one frame: still held means it was released first, then pressed again.
-    if (input_.mouse_button(0)) events.insert(events.end(), {{GuiEventType::MouseUp}, {GuiEventType::MouseDown}});
-    else events.insert(events.end(), {{GuiEventType::MouseDown}, {GuiEventType::MouseUp}});
+    if (input_.mouse_button(0))
+      events.insert(events.end(), {{GuiEventType::MouseUp}, {GuiEventType::MouseDown}});
+    else
+      events.insert(events.end(), {{GuiEventType::MouseDown}, {GuiEventType::MouseUp}});
   } else if (down) {
     events.push_back({GuiEventType::MouseDown});
   } else if (up) {
@@ -86,8 +88,10 @@ bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& 
       return over;
     case GuiEventType::Repaint: {
       std::shared_ptr<Texture> picture = style.normal;
-      if (is_hot && input_.mouse_button(0) && style.active) picture = style.active;
-      else if (over && !hot_ && style.hover) picture = style.hover;
+      if (is_hot && input_.mouse_button(0) && style.active)
+        picture = style.active;
+      else if (over && !hot_ && style.hover)
+        picture = style.hover;
       list_.items.push_back({GuiDrawItem::Kind::Button, rect, matrix_, std::move(picture), std::string(text), style});
       return false;
     }
@@ -100,7 +104,9 @@ json GuiSystem::dump() const {
   json items = json::array();
   for (const auto& item : list_.items) {
     json j;
-    j["kind"] = item.kind == GuiDrawItem::Kind::Texture ? "texture" : item.kind == GuiDrawItem::Kind::Label ? "label" : "button";
+    j["kind"] = item.kind == GuiDrawItem::Kind::Texture ? "texture"
+                : item.kind == GuiDrawItem::Kind::Label ? "label"
+                                                        : "button";
     j["rect"] = {item.rect.x, item.rect.y, item.rect.width, item.rect.height};
     j["texture"] = item.texture ? json(item.texture->path()) : json(nullptr);
     j["text"] = item.kind == GuiDrawItem::Kind::Texture ? json(nullptr) : json(item.text);

@@ -2,10 +2,9 @@
 // draw list.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/system.h"
 #include "engine/gui/draw_list.h"
@@ -55,7 +54,7 @@ class GuiSystem : public Gui, public EngineSystem {
   const Input& input_;
   const Screen& screen_;
   Mat4 matrix_;
-  PassEvent event_;                    // Used outside the passes: nothing reacts
+  PassEvent event_;                     // Used outside the passes: nothing reacts
   const Behaviour* current_ = nullptr;  // whose on_gui is running
   std::optional<HotControl> hot_;
   GuiDrawList list_;

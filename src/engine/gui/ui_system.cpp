@@ -1,7 +1,6 @@
 #include "engine/gui/ui_system.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/input.h"
@@ -35,7 +34,8 @@ void UiSystem::rebuild() {
     if (parent && parent->game_object().get_component_in_parent<Canvas>()) continue;
     order.push_back(c);
   }
-  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   for (Canvas* c : order) {
     Vec2 size = c->reference_size;
     Mat4 to_world;
@@ -49,7 +49,8 @@ void UiSystem::rebuild() {
   }
 }
 
-void UiSystem::add_element(GameObject& object, const Rect& parent_rect, const Canvas& canvas, const Mat4& canvas_to_world) {
+void UiSystem::add_element(GameObject& object, const Rect& parent_rect, const Canvas& canvas,
+                           const Mat4& canvas_to_world) {
   if (!object.active_self() || object.destroy_pending()) return;
   Rect rect = parent_rect;
   if (&object != &canvas.game_object())
@@ -84,7 +85,8 @@ void UiSystem::add_element(GameObject& object, const Rect& parent_rect, const Ca
     list_.items.push_back(std::move(item));
     item_objects_.push_back(Ref<GameObject>(object));
   }
-  for (Transform* child : object.transform().children()) add_element(child->game_object(), rect, canvas, canvas_to_world);
+  for (Transform* child : object.transform().children())
+    add_element(child->game_object(), rect, canvas, canvas_to_world);
 }
 
 Button* UiSystem::button_at(Vec2 p) const {

@@ -2,9 +2,8 @@
 // releases into button clicks and keeps the draw list for the renderer.
 #pragma once
 
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "engine/core/system.h"
 #include "engine/gui/draw_list.h"
@@ -45,10 +44,10 @@ class UiSystem : public EngineSystem {
 
   const Input& input_;
   const Screen& screen_;
-  std::vector<Canvas*> canvases_;       // live ones, in the order they became live
+  std::vector<Canvas*> canvases_;  // live ones, in the order they became live
   UiDrawList list_;
   std::vector<Ref<GameObject>> item_objects_;  // object of each item
-  Ref<Button> pressed_;                    // the button the pointer went down on
+  Ref<Button> pressed_;                        // the button the pointer went down on
 };
 
 void register_ui_types(Registry& registry);
