@@ -6,10 +6,10 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/reflect.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "ride/controller.h"
 
 namespace sw {
 
@@ -20,6 +20,11 @@ void show(const Ref<GameObject>& o, bool shown) {
   if (GameObject* g = o.get()) g->set_active(shown);
 }
 bool shown(const Ref<GameObject>& o) { return o && o->active_self(); }
+// The ride's static level, reached through the registry so the menu needs no ride header.
+void set_ride_level(const Registry& registry, int32_t level) {
+  for (const auto& s : registry.statics())
+    if (s.name == "controller.level" && s.type->kind == Kind::Int) *static_cast<int32_t*>(s.address) = level;
+}
 }  // namespace
 
 void menu::describe(TypeBuilder<menu>& t) {
@@ -94,7 +99,7 @@ void menu::OnClickVrMode() { start_run(kVrMode); }
 
 void menu::start_run(int mode) {
   prefs().set_int("mudu", mode);
-  controller::level = 1;
+  set_ride_level(*services().registry, 1);
   if (asource) asource->play_one_shot(mclik);
   show(mode == kVrMode ? LoadingVr : Loading, true);
   OnAnalyticsEvents(mode == kVrMode ? "VrMode" : "SimpleMode");

@@ -10,7 +10,6 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "ride/controller.h"
 #include "support/test_engine.h"
 
 namespace sw {
@@ -20,6 +19,7 @@ namespace {
 struct MenuFixture {
   explicit MenuFixture(int stored_sound = -1) : t(test::TestEngineOptions{.real_assets = true}) {
     if (stored_sound >= 0) t.engine().services().prefs->set_int("sound", stored_sound);
+    t.engine().registry().add_static("controller.level", &stand_in_level);
     EXPECT_TRUE(t.engine().load_scene(0));
     t.frames(1);
     m = t.world().find("Menu")->get_component<menu>();
@@ -47,6 +47,12 @@ struct MenuFixture {
   HeadlessAudioDevice& audio_device() { return dynamic_cast<HeadlessAudioDevice&>(t.engine().audio().device()); }
   test::TestEngine t;
   menu* m = nullptr;
+  int32_t stand_in_level = 1;  // the ride's static level where the ride is not registered
+  int32_t& ride_level() {
+    for (const auto& s : t.engine().registry().statics())
+      if (s.name == "controller.level") return *static_cast<int32_t*>(s.address);
+    return stand_in_level;
+  }
 };
 
 TEST(menu, BackKeyActsOnTheTopmostPanelOnly) {
@@ -89,7 +95,7 @@ TEST(menu, ChoosingAModeLoadsTheRideFourSecondsLater) {
        {Case{"SimpleModeBtn", "Loading", 0, "Ads type....  3"}, Case{"VrModeBtn", "LoadingVr", 1, "Ads type....  2"}}) {
     SCOPED_TRACE(c.button);
     MenuFixture f;
-    controller::level = 7;
+    f.ride_level() = 7;
     f.click("PlayBtn");
     EXPECT_FALSE(f.shown("MenuPopUp"));
     EXPECT_TRUE(f.shown("ModePopUp"));
@@ -97,7 +103,7 @@ TEST(menu, ChoosingAModeLoadsTheRideFourSecondsLater) {
     double clicked = f.t.engine().clock().time();
     f.click(c.button);
     EXPECT_EQ(f.t.engine().services().prefs->get_int("mudu", -1), c.mudu);
-    EXPECT_EQ(controller::level, 1);
+    EXPECT_EQ(f.ride_level(), 1);
     EXPECT_TRUE(f.shown(c.loading));
     EXPECT_TRUE(f.shown("ModePopUp"));  // the loading panel lies over it
     ASSERT_EQ(f.audio_device().played().size(), 1u);
