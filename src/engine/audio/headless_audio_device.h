@@ -25,18 +25,16 @@ class HeadlessAudioDevice : public AudioDevice {
  public:
   explicit HeadlessAudioDevice(const Time& clock) : clock_(clock) {}
   void play(const SoundRequest& request) override;
-  void stop(uint64_t) override { ++stops_; }
+  void stop(uint64_t) override {}  // nothing sounds, so nothing to silence
   void set_master_volume(float volume) override { master_ = volume; }
 
   const std::vector<PlayedSound>& played() const { return played_; }
   float master_volume() const { return master_; }
-  int stop_count() const { return stops_; }
   void clear() { played_.clear(); }
 
  private:
   const Time& clock_;
   float master_ = 1;
-  int stops_ = 0;  // stop() calls
   std::vector<PlayedSound> played_;
 };
 
