@@ -44,6 +44,10 @@ TEST(MenuRun, PlayThenVrReachesTheRideFourSecondsAfterTheClick) {
     if (m.starts_with("Ads type")) cues.push_back(m);
   EXPECT_EQ(cues, (std::vector<std::string>{"Ads type....  2", "Ads type....  0"}));
   EXPECT_EQ(nlohmann::json::parse(read(dir.path() / "prefs.json"))["mudu"], 1);
+  std::vector<std::string> events;
+  std::istringstream analytics(read(dir.path() / "analytics.jsonl"));
+  for (std::string line; std::getline(analytics, line);) events.push_back(nlohmann::json::parse(line)["name"]);
+  EXPECT_EQ(events, std::vector<std::string>{"VrMode"});
 }
 
 }  // namespace
