@@ -1,14 +1,18 @@
 #include "app/game_types.h"
 
 #include "ads/ads_types.h"
+#include "frontend/frontend_types.h"
 #include "platform/reflect.h"
 #include "sdk/sdk_types.h"
+#include "world/world_types.h"
 
 namespace sw {
 
 void register_game_types(Registry& registry) {
   register_sdk_types(registry);
   register_ads_types(registry);
+  register_world_types(registry);
+  register_frontend_types(registry);
 }
 
 }  // namespace sw

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_audio_device.h"
 #include "engine/core/application_service.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/clock.h"
@@ -13,6 +15,8 @@
 #include "engine/core/screen_service.h"
 #include "engine/core/system.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/ui_system.h"
 #include "engine/physics/physics_world.h"
 
 namespace sw {
@@ -51,6 +55,20 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   services_.physics = physics_.get();
   register_physics_types(*registry_);
   add_system(*physics_);
+
+  // Canvas clicks before the GUI passes, so both see the same frame; sounds last.
+  audio_ = std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioDevice>(*clock_), *log_);
+  services_.audio = audio_.get();
+  register_audio_types(*registry_);
+  ui_ = std::make_unique<UiSystem>(*input_, *screen_);
+  register_ui_types(*registry_);
+  add_system(*ui_);
+  gui_ = std::make_unique<GuiSystem>(*world_, *input_, *screen_);
+  services_.gui = gui_.get();
+  add_system(*gui_);
+  add_system(*audio_);
+  add_dump_section("gui", [this] { return gui_->dump(); });
+  add_dump_section("ui", [this] { return ui_->dump(); });
 
   prefs_->load();
 }

@@ -28,6 +28,9 @@ class ApplicationService;
 class AssetCache;
 class Registry;
 class SceneLoader;
+class GuiSystem;
+class UiSystem;
+class AudioSystem;
 
 struct EngineConfig {
   std::filesystem::path assets_dir;  // holds scenes/build.json
@@ -61,6 +64,9 @@ class Engine {
   ApplicationService& app() { return *app_; }
   AssetCache& assets() { return *assets_; }
   PhysicsWorld& physics() { return *physics_; }
+  GuiSystem& gui() { return *gui_; }
+  UiSystem& ui() { return *ui_; }
+  AudioSystem& audio() { return *audio_; }
 
   // Subsystems called by the frame loop, in the order added.
   void add_system(EngineSystem& system);
@@ -97,6 +103,9 @@ class Engine {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<GuiSystem> gui_;
   std::vector<EngineSystem*> systems_;
   std::map<std::string, DumpSection> dump_sections_;
   std::vector<std::shared_ptr<void>> owned_;

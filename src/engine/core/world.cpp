@@ -223,9 +223,10 @@ bool World::load_now(int build_index) {
   if (!loader_) return false;
   auto scene = loader_->load(build_index);
   if (!scene) return false;
+  // Roots only: destroying a root takes its children with it.
   std::vector<GameObject*> old;
   for (auto& s : slots_)
-    if (s.scene != kPersistentScene) old.push_back(s.object.get());
+    if (s.scene != kPersistentScene && !s.object->transform().parent()) old.push_back(s.object.get());
   for (GameObject* o : old) destroy_now(*o);
   commit_staged(std::move(scene->objects), scene->name, scene->build_index);
   return true;
@@ -267,8 +268,16 @@ void World::compact_behaviours() {
 void World::fixed_update() { SW_FOR_EACH_LIVE(fixed_update) }
 void World::update() { SW_FOR_EACH_LIVE(update) }
 void World::late_update() { SW_FOR_EACH_LIVE(late_update) }
-void World::on_gui() { SW_FOR_EACH_LIVE(on_gui) }
 #undef SW_FOR_EACH_LIVE
+
+void World::on_gui(const std::function<void(Behaviour&)>& before_each) {
+  for (size_t i = 0; i < live_behaviours_.size(); ++i) {
+    Behaviour* b = live_behaviours_[i];
+    if (!b || !b->started_ || b->game_object().destroy_pending()) continue;
+    if (before_each) before_each(*b);
+    b->on_gui();
+  }
+}
 
 void World::end_of_frame() {
   flush_destroyed();

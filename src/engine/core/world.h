@@ -53,7 +53,8 @@ class World : public SceneManager {
   void fixed_update();
   void update();
   void late_update();
-  void on_gui();
+  // Every live behaviour's on_gui; before_each runs just before each of them.
+  void on_gui(const std::function<void(Behaviour&)>& before_each = {});
   void end_of_frame();  // destroys, then a pending scene load
 
   // Objects of every loaded scene in hierarchy order (persistent scene first).

@@ -1,0 +1,66 @@
+// What the overlay draws, for the renderer and the state dump. Both lists are rebuilt every frame
+// and hold what was drawn in drawing order (later items on top).
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/gui.h"
+#include "platform/math.h"
+
+namespace sw {
+
+// Rectangle through a scale-and-offset matrix.
+inline Rect transform_rect(const Mat4& m, const Rect& r) {
+  Vec3 a = m.transform_point({r.x, r.y, 0});
+  Vec3 b = m.transform_point({r.x + r.width, r.y + r.height, 0});
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+}
+
+// One call of the immediate-mode GUI in the repaint pass.
+struct GuiDrawItem {
+  enum class Kind { Texture, Label, Button };
+  Kind kind = Kind::Texture;
+  Rect rect;    // as the game gave it, before the matrix
+  Mat4 matrix;  // the GUI matrix in force: GUI coordinates to screen pixels, y down
+  // Picture stretched over the rectangle: draw_texture's texture, or the style's background for
+  // the button's state (normal, hover, active). May be null (nothing to stretch).
+  std::shared_ptr<Texture> texture;
+  std::string text;  // labels and buttons; drawn over the picture, never clipped or wrapped
+  GuiStyle style;    // labels and buttons: font, size (GUI units), colour, alignment
+
+  Rect screen_rect() const { return transform_rect(matrix, rect); }
+};
+
+struct GuiDrawList {
+  int screen_width = 0, screen_height = 0;  // pixels when it was drawn
+  std::vector<GuiDrawItem> items;
+};
+
+// One visible image or text of a canvas.
+struct UiDrawItem {
+  enum class Kind { Image, Text };
+  Kind kind = Kind::Image;
+  std::string path;  // the element's object path
+  Rect rect;         // canvas units, origin top-left, y down
+  Rect screen_rect;  // pixels, y down (screen-overlay canvases)
+  Color color;
+  std::shared_ptr<Texture> texture;  // images; null: plain colour
+  std::string text;                  // texts
+  std::shared_ptr<Font> font;        // texts; null: the default font
+  int font_size = 0;                 // texts, canvas units
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool world_space = false;  // on a world-space canvas: place it with canvas_to_world
+  Mat4 canvas_to_world;      // world-space canvases: canvas units to world (centre at the object)
+  bool raycast_target = false;
+};
+
+struct UiDrawList {
+  std::vector<UiDrawItem> items;
+};
+
+}  // namespace sw

@@ -1,0 +1,120 @@
+#include "engine/gui/gui_system.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+
+namespace sw {
+
+using nlohmann::json;
+
+std::vector<GuiSystem::PassEvent> GuiSystem::frame_events() const {
+  std::vector<PassEvent> events{{GuiEventType::Layout}};
+  bool down = input_.mouse_button_down(0), up = input_.mouse_button_up(0);
+  if (down && up) {
+    // Both in one frame: still held means it was released first, then pressed again.
+    if (input_.mouse_button(0))
+      events.insert(events.end(), {{GuiEventType::MouseUp}, {GuiEventType::MouseDown}});
+    else
+      events.insert(events.end(), {{GuiEventType::MouseDown}, {GuiEventType::MouseUp}});
+  } else if (down) {
+    events.push_back({GuiEventType::MouseDown});
+  } else if (up) {
+    events.push_back({GuiEventType::MouseUp});
+  }
+  for (int k = static_cast<int>(Key::None) + 1; k < static_cast<int>(Key::Count); ++k) {
+    Key key = static_cast<Key>(k);
+    if (input_.key_down(key)) events.push_back({GuiEventType::KeyDown, key});
+    if (input_.key_up(key)) events.push_back({GuiEventType::KeyUp, key});
+  }
+  events.push_back({GuiEventType::Repaint});
+  return events;
+}
+
+Vec2 GuiSystem::pointer() const {
+  Vec2 p = input_.mouse_position();
+  return {p.x, static_cast<float>(screen_.height()) - p.y};
+}
+
+void GuiSystem::overlay() {
+  for (const PassEvent& e : frame_events()) run_pass(e);
+  event_ = {};
+  current_ = nullptr;
+  matrix_ = Mat4::identity();
+}
+
+void GuiSystem::run_pass(const PassEvent& e) {
+  event_ = e;
+  if (e.type == GuiEventType::Repaint) {
+    list_.items.clear();
+    list_.screen_width = screen_.width();
+    list_.screen_height = screen_.height();
+  }
+  world_.on_gui([this](Behaviour& b) {
+    current_ = &b;
+    matrix_ = Mat4::identity();
+  });
+  // A release that no button took ends the press all the same.
+  if (e.type == GuiEventType::MouseUp) hot_.reset();
+}
+
+void GuiSystem::draw_texture(const Rect& rect, const std::shared_ptr<Texture>& texture) {
+  if (event_.type != GuiEventType::Repaint) return;
+  list_.items.push_back({GuiDrawItem::Kind::Texture, rect, matrix_, texture, {}, {}});
+}
+
+void GuiSystem::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+  if (event_.type != GuiEventType::Repaint) return;
+  list_.items.push_back({GuiDrawItem::Kind::Label, rect, matrix_, style.normal, std::string(text), style});
+}
+
+bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& style) {
+  Rect on_screen = transform_rect(matrix_, rect);
+  bool over = on_screen.contains(pointer());
+  bool is_hot = hot_ && hot_->owner == current_ && hot_->screen == on_screen;
+  switch (event_.type) {
+    case GuiEventType::MouseDown:
+      if (over) {
+        hot_ = HotControl{current_, on_screen};
+        event_.type = GuiEventType::Used;
+      }
+      return false;
+    case GuiEventType::MouseUp:
+      if (!is_hot) return false;
+      hot_.reset();
+      event_.type = GuiEventType::Used;
+      return over;
+    case GuiEventType::Repaint: {
+      std::shared_ptr<Texture> picture = style.normal;
+      if (is_hot && input_.mouse_button(0) && style.active)
+        picture = style.active;
+      else if (over && !hot_ && style.hover)
+        picture = style.hover;
+      list_.items.push_back({GuiDrawItem::Kind::Button, rect, matrix_, std::move(picture), std::string(text), style});
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+json GuiSystem::dump() const {
+  json items = json::array();
+  for (const auto& item : list_.items) {
+    json j;
+    j["kind"] = item.kind == GuiDrawItem::Kind::Texture ? "texture"
+                : item.kind == GuiDrawItem::Kind::Label ? "label"
+                                                        : "button";
+    j["rect"] = {item.rect.x, item.rect.y, item.rect.width, item.rect.height};
+    j["texture"] = item.texture ? json(item.texture->path()) : json(nullptr);
+    j["text"] = item.kind == GuiDrawItem::Kind::Texture ? json(nullptr) : json(item.text);
+    Rect s = item.screen_rect();
+    j["screen_rect"] = {s.x, s.y, s.width, s.height};
+    items.push_back(std::move(j));
+  }
+  return items;
+}
+
+}  // namespace sw

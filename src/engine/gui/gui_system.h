@@ -1,0 +1,63 @@
+// The immediate-mode GUI service: runs the overlay passes each frame and keeps the repaint pass's
+// draw list.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/gui/draw_list.h"
+#include "platform/gui.h"
+
+namespace sw {
+
+class World;
+class Input;
+class Screen;
+class Behaviour;
+
+class GuiSystem : public Gui, public EngineSystem {
+ public:
+  GuiSystem(World& world, const Input& input, const Screen& screen) : world_(world), input_(input), screen_(screen) {}
+
+  const Mat4& matrix() const override { return matrix_; }
+  void set_matrix(const Mat4& m) override { matrix_ = m; }
+  GuiEventType event_type() const override { return event_.type; }
+  Key event_key() const override { return event_.key; }
+  void draw_texture(const Rect& rect, const std::shared_ptr<Texture>& texture) override;
+  void label(const Rect& rect, std::string_view text, const GuiStyle& style) override;
+  bool button(const Rect& rect, std::string_view text, const GuiStyle& style) override;
+
+  // Layout, one pass per input event of this frame, repaint.
+  void overlay() override;
+
+  // The last repaint pass's drawing.
+  const GuiDrawList& draw_list() const { return list_; }
+  // The state dump's "gui" section.
+  nlohmann::json dump() const;
+
+ private:
+  struct PassEvent {
+    GuiEventType type = GuiEventType::Used;
+    Key key = Key::None;
+  };
+  struct HotControl {  // the button the pointer was pressed on
+    const Behaviour* owner;
+    Rect screen;
+  };
+  std::vector<PassEvent> frame_events() const;
+  Vec2 pointer() const;  // screen pixels, y down
+  void run_pass(const PassEvent& e);
+
+  World& world_;
+  const Input& input_;
+  const Screen& screen_;
+  Mat4 matrix_;
+  PassEvent event_;                     // Used outside the passes: nothing reacts
+  const Behaviour* current_ = nullptr;  // whose on_gui is running
+  std::optional<HotControl> hot_;
+  GuiDrawList list_;
+};
+
+}  // namespace sw

@@ -1,0 +1,183 @@
+#include "frontend/menu.h"
+
+#include "ads/ads_controller.h"
+#include "ads/custom_events.h"
+#include "platform/application.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/reflect.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace sw {
+
+namespace {
+constexpr int kSimpleMode = 0, kVrMode = 1;
+constexpr int kRideScene = 1;
+void show(const Ref<GameObject>& o, bool shown) {
+  if (GameObject* g = o.get()) g->set_active(shown);
+}
+bool shown(const Ref<GameObject>& o) { return o && o->active_self(); }
+// The ride's static level, reached through the registry so the menu needs no ride header.
+void set_ride_level(const Registry& registry, int32_t level) {
+  for (const auto& s : registry.statics())
+    if (s.name == "controller.level" && s.type->kind == Kind::Int) *static_cast<int32_t*>(s.address) = level;
+}
+}  // namespace
+
+void menu::describe(TypeBuilder<menu>& t) {
+  t.field("ads", &menu::ads)
+      .field("asource", &menu::asource)
+      .field("mclik", &menu::mclik)
+      .field("MenuPopUp", &menu::MenuPopUp)
+      .field("ModePopUp", &menu::ModePopUp)
+      .field("Loading", &menu::Loading)
+      .field("LoadingVr", &menu::LoadingVr)
+      .field("ExitPopUp", &menu::ExitPopUp)
+      .field("PrivacyPolicy", &menu::PrivacyPolicy)
+      .field("SoundBtn", &menu::SoundBtn)
+      .field("MorePopUp", &menu::MorePopUp)
+      .field("storeHost", &menu::storeHost)
+      .field("developerId", &menu::developerId)
+      .method("OnClickPlay", &menu::OnClickPlay)
+      .method("OnClickPrivacy", &menu::OnClickPrivacy)
+      .method("PrivacyBack", &menu::PrivacyBack)
+      .method("OnClickSimpleMode", &menu::OnClickSimpleMode)
+      .method("OnClickVrMode", &menu::OnClickVrMode)
+      .method("OnClickSound", &menu::OnClickSound)
+      .method("OnExit", &menu::OnExit)
+      .method("Yes", &menu::Yes)
+      .method("No", &menu::No)
+      .method("MoreGame", &menu::MoreGame)
+      .method("CheckSound", &menu::CheckSound)
+      .method("lod_lvl", &menu::lod_lvl);
+}
+
+void menu::start() {
+  time().set_time_scale(1);
+  asource = Ref<AudioSource>(game_object().get_component<AudioSource>());
+  CheckSound();
+}
+
+void menu::update() {
+  if (!ads) {
+    if (GameObject* manager = scenes().find("AdsManager"))
+      ads = Ref<AdsController>(manager->get_component<AdsController>());
+  }
+  if (!input().key_up(Key::Escape)) return;
+  if (shown(MorePopUp)) {
+    show(MorePopUp, false);
+  } else if (shown(ModePopUp)) {
+    show(ModePopUp, false);
+    show(MenuPopUp, true);
+  } else if (shown(PrivacyPolicy)) {
+    PrivacyBack();
+  } else if (shown(MenuPopUp)) {
+    OnExit();
+  }
+}
+
+void menu::OnClickPlay() {
+  show(MenuPopUp, false);
+  show(ModePopUp, true);
+}
+
+void menu::OnClickPrivacy() {
+  show(MenuPopUp, false);
+  show(PrivacyPolicy, true);
+}
+
+void menu::PrivacyBack() {
+  show(PrivacyPolicy, false);
+  show(MenuPopUp, true);
+}
+
+void menu::OnClickSimpleMode() { start_run(kSimpleMode); }
+void menu::OnClickVrMode() { start_run(kVrMode); }
+
+void menu::start_run(int mode) {
+  prefs().set_int("mudu", mode);
+  set_ride_level(*services().registry, 1);
+  if (asource) asource->play_one_shot(mclik);
+  show(mode == kVrMode ? LoadingVr : Loading, true);
+  OnAnalyticsEvents(mode == kVrMode ? "VrMode" : "SimpleMode");
+  start_sequence(lod_lvl());
+}
+
+Sequence menu::lod_lvl() {
+  ShowAds(prefs().get_int("mudu", 0) == kVrMode ? 2 : 3);
+  co_await seconds(1);
+  ShowAds(0);
+  co_await seconds(3);
+  scenes().load(kRideScene);
+}
+
+void menu::OnClickSound() {
+  prefs().set_int("sound", prefs().get_int("sound", 0) == 0 ? 1 : 0);
+  CheckSound();
+}
+
+void menu::CheckSound() {
+  bool off = prefs().get_int("sound", 0) != 0;
+  if (GameObject* button = SoundBtn.get()) {
+    if (auto* image = button->get_component<Image>()) image->set_enabled(!off);
+    if (button->transform().child_count() > 0) button->transform().child(0).game_object().set_active(off);
+  }
+  audio().set_listener_volume(off ? 0.0f : 1.0f);
+}
+
+void menu::OnExit() {
+  ShowAds(2);
+  ShowAds(6);
+  show(ExitPopUp, true);
+  show(MenuPopUp, false);
+}
+
+void menu::Yes() { app().quit(); }
+
+void menu::No() {
+  show(ExitPopUp, false);
+  show(MenuPopUp, true);
+  ShowAds(1);
+}
+
+std::string menu::developer_page() const { return "https://" + storeHost + "/store/apps/dev?id=" + developerId; }
+
+void menu::MoreGame() { app().open_url(developer_page()); }
+
+void menu::ShowAds(int type) {
+  log().info("Ads type....  " + std::to_string(type));
+  AdsController* service = ads.get();
+  if (!service) return;
+  switch (type) {
+    case 0:
+      service->ShowInterstitialAd();
+      break;
+    case 1:
+      service->ShowBigBannerAd();
+      service->ShowBannerAd();
+      break;
+    case 2:
+      service->HideBigBannerAd();
+      service->HideBannerAd();
+      break;
+    case 3:
+      service->HideBigBannerAd();
+      break;
+    case 6:
+      service->ShowFallbackAd();
+      break;
+    default:
+      break;
+  }
+}
+
+void menu::OnAnalyticsEvents(const std::string& type) {
+  AdsController* service = ads.get();
+  if (!service) return;
+  if (auto* events = service->game_object().get_component<CustomEvents>()) events->CustomEvent(type);
+}
+
+}  // namespace sw

@@ -1,0 +1,60 @@
+// The main menu: its pop-up panels, the mode choice, the sound switch, the exit confirmation and
+// the loading sequence into the ride, with the ad cues of each step.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/object.h"
+
+namespace sw {
+
+class AdsController;
+
+class menu : public Behaviour {
+ public:
+  static constexpr const char* type_name = "menu";
+  static void describe(TypeBuilder<menu>& t);
+
+  Ref<AdsController> ads;            // the ads service on "AdsManager"; looked up while empty
+  Ref<AudioSource> asource;          // on the menu's own object, taken at start
+  std::shared_ptr<AudioClip> mclik;  // played when a mode is chosen
+  Ref<GameObject> MenuPopUp;
+  Ref<GameObject> ModePopUp;
+  Ref<GameObject> Loading;    // shown over the mode panel for Simple mode
+  Ref<GameObject> LoadingVr;  // shown over the mode panel for VR mode
+  Ref<GameObject> ExitPopUp;
+  Ref<GameObject> PrivacyPolicy;
+  Ref<GameObject> SoundBtn;  // its image: sound on; its first child: the sound-off mark
+  Ref<GameObject> MorePopUp;
+  // The publisher's developer page: https://HOST/store/apps/dev?id=ID
+  std::string storeHost = "play.google.com";
+  std::string developerId;
+
+  void start() override;
+  void update() override;
+  virtual Sequence lod_lvl();
+
+  void OnClickPlay();
+  void OnClickPrivacy();
+  void PrivacyBack();
+  void OnClickSimpleMode();
+  void OnClickVrMode();
+  void OnClickSound();
+  void OnExit();
+  void Yes();
+  void No();
+  void MoreGame();
+
+  void CheckSound();
+  void ShowAds(int type);
+  void OnAnalyticsEvents(const std::string& type);
+  std::string developer_page() const;
+
+ private:
+  void start_run(int mode);
+};
+
+}  // namespace sw

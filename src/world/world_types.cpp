@@ -1,0 +1,18 @@
+#include "world/world_types.h"
+
+#include "platform/reflect.h"
+#include "world/audio_controller.h"
+#include "world/fps_count.h"
+#include "world/fps_mose_look.h"
+#include "world/touch_rotation.h"
+
+namespace sw {
+
+void register_world_types(Registry& registry) {
+  registry.add<FPSMoseLook>();
+  registry.add<TouchRotation>();
+  registry.add<audio_controller>();
+  registry.add<fps_count>();
+}
+
+}  // namespace sw
