@@ -112,6 +112,7 @@ btTransform PhysicsWorld::Impl::local_in_body(const PhysicsCollider& s, const Ph
 void PhysicsWorld::Impl::make_shape(PhysicsCollider& s) {
   s.shape.reset();
   s.mesh.reset();
+  s.problem = nullptr;
   Vec3 sc = finite_abs(s.settings.scale);
   switch (s.kind) {
     case ShapeKind::Box: {
@@ -157,7 +158,7 @@ void PhysicsWorld::Impl::make_shape(PhysicsCollider& s) {
       const Mesh* mesh = s.settings.mesh;
       const std::string& name = s.component->game_object().name();
       if (!mesh) {
-        log_.warning("MeshCollider on " + name + " has no mesh; it collides with nothing");
+        s.problem = "has no mesh";
         return;
       }
       auto data = std::make_unique<MeshShapeData>();
@@ -182,7 +183,7 @@ void PhysicsWorld::Impl::make_shape(PhysicsCollider& s) {
         log_.warning("MeshCollider on " + name + ": skipped " + std::to_string(bad) +
                      " triangles with vertex indices out of range");
       if (data->indices.empty()) {
-        log_.warning("MeshCollider on " + name + " has no triangles; it collides with nothing");
+        s.problem = "has no triangles";
         return;
       }
       data->arrays = std::make_unique<btTriangleIndexVertexArray>(

@@ -89,6 +89,8 @@ class PhysicsCollider {
   btTransform local;                          // pose relative to the body, centre included
   std::unique_ptr<btCollisionObject> object;  // own object: static solids and every trigger
   uint64_t seen_version = 0;                  // transform world_version the pose was taken from
+  // Why the shape is empty; told once at the next step, when the game has filled its fields.
+  const char* problem = nullptr;
 
   bool trigger() const { return settings.trigger; }
   btCollisionShape* collision_shape() const { return mesh ? mesh->shape.get() : shape.get(); }
@@ -188,6 +190,7 @@ class PhysicsWorld::Impl {
   btTransform local_in_body(const PhysicsCollider& s, const PhysicsBody& b) const;
   void sync_body(PhysicsBody& b);
   void sync_collider(PhysicsCollider& s);
+  void refresh_collider(PhysicsCollider& s);
   void apply_forces(PhysicsBody& b, float dt);
   void write_back(PhysicsBody& b);
   void step_wheels(float dt);

@@ -44,17 +44,28 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
     int sharing = 0;
     for (const Contact& o : contacts) sharing += o.body == c.body;
     const btRigidBody& rigid = *c.body->rigid;
-    float share = std::max(c.body->mass, 1e-7f) / static_cast<float>(sharing);  // mass carried by this wheel
     Vec3 centre = from_bt(rigid.getWorldTransform().getOrigin());
     Vec3 arm = c.origin - centre;
+    // The mass this wheel moves when it pushes along u: the body's, lessened by the turn a push
+    // away from the centre gives, and split among the wheels on the ground.
+    auto share = [&](Vec3 u) {
+      btVector3 lever = to_bt(cross(arm, u)) * rigid.getAngularFactor();
+      btScalar inverse = rigid.getInvMass() + lever.dot(rigid.getInvInertiaTensorWorld() * lever);
+      return inverse > 0 ? 1.0f / (inverse * static_cast<float>(sharing)) : 0.0f;
+    };
     Vec3 v = from_bt(rigid.getLinearVelocity()) + cross(from_bt(rigid.getAngularVelocity()), arm);
     const WheelCollider& w = *c.wheel;
 
-    // Spring and damper, implicit in the step so that stiff settings on light bodies stay calm.
+    // Spring and damper, implicit in the step so that stiff settings on light bodies stay calm:
+    // the closing speed is the one at the end of the step, after gravity and this force.
     float compression = c.length - static_cast<float>(c.hit.contact.distance);
     float closing = -dot(v, c.up);
+    if (c.body->component->use_gravity()) closing -= dot(gravity, c.up) * dt;
     float damping = std::max(0.0f, w.damper) + std::max(0.0f, w.spring) * dt;
-    float load = (std::max(0.0f, w.spring) * compression + damping * closing) / (1 + damping * dt / share);
+    float carried = share(c.up);
+    float load = carried > 0
+                     ? (std::max(0.0f, w.spring) * compression + damping * closing) / (1 + damping * dt / carried)
+                     : 0.0f;
     load = std::max(0.0f, load);
 
     Vec3 normal = to_vec(c.hit.contact.normal);
@@ -62,9 +73,12 @@ void PhysicsWorld::Impl::step_wheels(float dt) {
     Vec3 side = cross(normal, forward).normalized();
     float drive = w.motor_torque / w.radius;
     float along = dot(v, forward);
-    float brake = std::min(std::max(0.0f, w.brake_torque) / w.radius, std::fabs(along) * share / dt);
+    // The brake stops the wheel at most, and slides beyond the tyre's grip; the motor is not
+    // limited by grip, so a body pinned at a height above its springs' rest still drives.
+    float brake =
+        std::min({std::max(0.0f, w.brake_torque) / w.radius, std::fabs(along) * share(forward) / dt, kGrip * load});
     drive -= along > 0 ? brake : (along < 0 ? -brake : 0.0f);
-    float grip = std::clamp(-dot(v, side) * share / dt, -kGrip * load, kGrip * load);
+    float grip = std::clamp(-dot(v, side) * share(side) / dt, -kGrip * load, kGrip * load);
 
     Vec3 f = c.up * load + forward * drive + side * grip;
     c.body->add_force(f, ForceMode::Force);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/physics_state.h"
 #include "platform/log.h"
@@ -339,6 +340,15 @@ void PhysicsWorld::Impl::sync_body(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Impl::sync_collider(PhysicsCollider& s) {
+  refresh_collider(s);
+  if (s.problem) {
+    log_.warning(std::string(s.component->type_name()) + " on " + s.component->game_object().path() + " " + s.problem +
+                 "; it collides with nothing");
+    s.problem = nullptr;
+  }
+}
+
+void PhysicsWorld::Impl::refresh_collider(PhysicsCollider& s) {
   const Transform& t = s.component->transform();
   uint64_t version = t.world_version();
   bool moved = version != s.seen_version;
