@@ -89,7 +89,7 @@ class Rigidbody : public Component {
 };
 
 // Shape settings (centre, size, radius, ...) and the object's scale may change at any time; the
-// physics world picks the change up before its next step or query.
+// physics world picks the change up before its next step.
 class Collider : public Component {
  public:
   ~Collider() override;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -129,6 +130,32 @@ TEST(Bodies, PositionsWrittenByTheGameAreKeptWithTheVelocity) {
   s.steps(1);
   EXPECT_FALSE(rb.is_sleeping());
   EXPECT_EQ(o.transform().position(), (Vec3{-3, 0, 0}));
+}
+
+TEST(Bodies, SlideOverATriangleMeshWithoutBumpingAtItsEdges) {
+  for (bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "facing down" : "facing up");
+    PhysicsScene s;
+    GameObject& ground = s.object("Ground", {0, 0, 0});
+    ground.add_component<MeshCollider>().mesh = test::grid_mesh(40, 400, 2.5f, flipped);
+    GameObject& rider = s.object("Rider", {0.3f, 1, -180});
+    rider.add_component<CapsuleCollider>();
+    Rigidbody& rb = s.body(rider, 10);
+    rb.set_constraints(kFreezeRotation);
+    rb.set_velocity({0.7f, 0, 60});
+    float lowest = 1, highest = 1, fastest_up = 0;
+    for (int i = 0; i < 150; ++i) {
+      s.steps(1);
+      float y = rider.transform().position().y;
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+      fastest_up = std::max(fastest_up, rb.velocity().y);
+    }
+    EXPECT_GT(rider.transform().position().z, -80);  // over a hundred triangle edges, slowed by friction
+    EXPECT_GT(lowest, 0.98f);
+    EXPECT_LT(highest, 1.02f);
+    EXPECT_LT(fastest_up, 0.2f);
+  }
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ class PhysicsScene {
   TestEngine t;
 };
 
-// A flat quad mesh of the given size in its local x-z plane, cut into cells of `cell` units.
-inline std::shared_ptr<Mesh> grid_mesh(float size_x, float size_z, float cell) {
+// A flat quad mesh of the given size in its local x-z plane, cut into cells of `cell` units;
+// its triangles face up, or down when `flipped`.
+inline std::shared_ptr<Mesh> grid_mesh(float size_x, float size_z, float cell, bool flipped = false) {
   auto mesh = std::make_shared<Mesh>();
   int nx = static_cast<int>(size_x / cell), nz = static_cast<int>(size_z / cell);
   for (int iz = 0; iz <= nz; ++iz)
@@ -68,9 +69,13 @@ inline std::shared_ptr<Mesh> grid_mesh(float size_x, float size_z, float cell) {
   auto& idx = mesh->submeshes.back();
   auto at = [&](int ix, int iz) { return static_cast<uint32_t>(iz * (nx + 1) + ix); };
   for (int iz = 0; iz < nz; ++iz)
-    for (int ix = 0; ix < nx; ++ix)
-      idx.insert(idx.end(),
-                 {at(ix, iz), at(ix, iz + 1), at(ix + 1, iz), at(ix + 1, iz), at(ix, iz + 1), at(ix + 1, iz + 1)});
+    for (int ix = 0; ix < nx; ++ix) {
+      uint32_t a = at(ix, iz), b = at(ix, iz + 1), c = at(ix + 1, iz), d = at(ix + 1, iz + 1);
+      if (flipped)
+        idx.insert(idx.end(), {a, c, b, c, d, b});
+      else
+        idx.insert(idx.end(), {a, b, c, c, b, d});
+    }
   return mesh;
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr float kMinExtent = 1e-4f;  // shapes never collapse to nothing
 constexpr float kBoxMargin = 0.04f;  // Bullet's usual margin, kept inside the box
+// Both faces count: course meshes may come wound either way.
+constexpr int kEdgeFlags = BT_TRIANGLE_CONVEX_DOUBLE_SIDED | BT_TRIANGLE_CONCAVE_DOUBLE_SIDED;
 
 float finite_abs(float v) { return std::isfinite(v) ? std::fabs(v) : 0.0f; }
 Vec3 finite_abs(Vec3 v) { return {finite_abs(v.x), finite_abs(v.y), finite_abs(v.z)}; }
@@ -190,12 +192,26 @@ void PhysicsWorld::Impl::make_shape(PhysicsCollider& s) {
           static_cast<int>(data->indices.size() / 3), data->indices.data(), static_cast<int>(3 * sizeof(int)),
           static_cast<int>(count), data->positions.data(), static_cast<int>(3 * sizeof(btScalar)));
       data->shape = std::make_unique<btBvhTriangleMeshShape>(data->arrays.get(), true, true);
+      data->edges = std::make_unique<btTriangleInfoMap>();
+      btGenerateInternalEdgeInfo(data->shape.get(), data->edges.get());
       s.mesh = std::move(data);
       s.volume = 0;
       s.min_extent = 0;
       break;
     }
   }
+}
+
+bool smooth_mesh_contact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                         const btCollisionObjectWrapper* w1, int part1, int index1) {
+  auto smoothed = [](const btCollisionObjectWrapper* w) {
+    return (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) != 0;
+  };
+  if (smoothed(w0))
+    btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, kEdgeFlags);
+  else if (smoothed(w1))
+    btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, kEdgeFlags);
+  return false;
 }
 
 void PhysicsWorld::Impl::make_own_object(PhysicsCollider& s) {
@@ -208,12 +224,16 @@ void PhysicsWorld::Impl::make_own_object(PhysicsCollider& s) {
   s.object->setUserIndex(kOwnObject);
   s.object->setFriction(kDefaultFriction);
   s.object->setRestitution(0);
-  int group = s.trigger() ? kGroupTrigger : kGroupStatic;
-  int mask = s.trigger() ? 0 : kGroupDynamic;
+  int flags = s.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
   if (s.trigger())
-    s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-  bullet_->world.addCollisionObject(s.object.get(), group, mask);
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  else if (s.mesh)
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // see smooth_mesh_contact
+  s.object->setCollisionFlags(flags);
+  if (s.trigger())
+    bullet_->triggers.addCollisionObject(s.object.get());
+  else
+    bullet_->world.addCollisionObject(s.object.get(), kGroupStatic, kGroupDynamic);
   // Moved only by sync, which refreshes its bounds itself.
   s.object->forceActivationState(ISLAND_SLEEPING);
 }

@@ -109,6 +109,8 @@ std::optional<QueryHit> PhysicsWorld::Impl::cast(const cast::Cast& c, int layer_
   btScalar r = static_cast<btScalar>(c.radius);
   CandidateCollector candidates(from, to);
   bullet_->broadphase.rayTest(from, to, candidates, btVector3(-r, -r, -r), btVector3(r, r, r));
+  if (with_triggers)
+    bullet_->trigger_broadphase.rayTest(from, to, candidates, btVector3(-r, -r, -r), btVector3(r, r, r));
   std::optional<QueryHit> best;
   for (const btCollisionObject* obj : candidates.objects) {
     if (obj->getUserIndex() == kBodyObject) {
@@ -139,7 +141,7 @@ bool PhysicsWorld::sphere_cast(Vec3 origin, float radius, Vec3 direction, Raycas
       !(max_distance >= 0))
     return false;
   cast::Cast c{to_d3(origin), dir * (1.0 / len), radius, std::min<double>(max_distance, kQueryReach)};
-  impl_->sync();
+  impl_->sync(false);
   auto found = impl_->cast(c, layer_mask, triggers == QueryTriggers::Collide, nullptr);
   if (!found) return false;
   hit.point = to_vec(found->contact.point);

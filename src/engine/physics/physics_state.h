@@ -1,6 +1,7 @@
 // The physics world's own state of bodies and colliders, over Bullet. Engine-internal.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -24,10 +25,9 @@ inline bool same_pose(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
-// Broadphase groups. Triggers pair with nothing: their overlaps come from sweeps and tests.
+// Broadphase groups of the simulation.
 constexpr int kGroupDynamic = 1;
-constexpr int kGroupStatic = 2;  // static colliders and kinematic bodies
-constexpr int kGroupTrigger = 4;
+constexpr int kGroupStatic = 2;              // static colliders and kinematic bodies
 constexpr int kOwnObject = 0;                // user index of a collider's own collision object
 constexpr int kBodyObject = 1;               // user index of a body's rigid body
 constexpr float kDefaultFriction = 0.7746f;  // Bullet multiplies the two: 0.6 for a pair
@@ -54,7 +54,13 @@ struct MeshShapeData {
   std::vector<int> indices;         // three per triangle
   std::unique_ptr<btTriangleIndexVertexArray> arrays;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
+  std::unique_ptr<btTriangleInfoMap> edges;  // which edges are inside a flat or convex stretch
 };
+
+// Bullet's contact-added hook: contacts on a mesh's inner edges take the faces' normal, so
+// that a body sliding over a flat mesh does not bump at every triangle edge.
+bool smooth_mesh_contact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                         const btCollisionObjectWrapper* w1, int part1, int index1);
 
 // A collider's frame in double precision, for exact queries.
 struct Frame {
@@ -69,6 +75,10 @@ struct Frame {
 
 class PhysicsCollider {
  public:
+  // First, for the look at every collider before each step and query.
+  const Transform* transform = nullptr;  // the component's
+  uint64_t seen_version = 0;             // transform world_version the pose was taken from
+  bool fresh = true;                     // not yet stepped: its settings may still be being filled in, queries look too
   PhysicsWorld::Impl* world = nullptr;
   Collider* component = nullptr;
   uint64_t serial = 0;  // registration order: ties in queries and trigger order
@@ -88,7 +98,6 @@ class PhysicsCollider {
   int child = -1;                             // index in the body's compound shape; -1 when not part of it
   btTransform local;                          // pose relative to the body, centre included
   std::unique_ptr<btCollisionObject> object;  // own object: static solids and every trigger
-  uint64_t seen_version = 0;                  // transform world_version the pose was taken from
   // Why the shape is empty; told once at the next step, when the game has filled its fields.
   const char* problem = nullptr;
 
@@ -152,8 +161,10 @@ class PhysicsWorld::Impl {
   void forget(Collider& c);
   void forget(Rigidbody& rb);
 
-  // Transforms and settings changed by the game since the last look, into the simulation.
-  void sync();
+  // Transforms changed by the game since the last look into the simulation; with `settings`
+  // also the colliders' shape settings (looked at once per step, and at queries for colliders
+  // that have not seen a step yet).
+  void sync(bool settings);
   void step(float dt);
 
   // Nearest hit of the cast; colliders of `ignore` (a body) are skipped.
@@ -168,7 +179,14 @@ class PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Triggers live apart: the simulation step never walks them, only sweeps and tests do.
+    btCollisionDispatcher trigger_dispatcher{&config};
+    btDbvtBroadphase trigger_broadphase;
+    btCollisionWorld triggers{&trigger_dispatcher, &trigger_broadphase, &config};
   };
+  btCollisionWorld& world_of(const PhysicsCollider& s) {
+    return s.trigger() ? bullet_->triggers : static_cast<btCollisionWorld&>(bullet_->world);
+  }
   struct TriggerEnter {
     Ref<Rigidbody> body;
     Ref<Collider> trigger;

@@ -10,9 +10,7 @@ namespace sw {
 namespace {
 
 PhysicsCollider* trigger_of(const btBroadphaseProxy* proxy, const PhysicsBody* self) {
-  if (!(proxy->m_collisionFilterGroup & kGroupTrigger)) return nullptr;
   auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  if (obj->getUserIndex() != kOwnObject) return nullptr;
   auto* s = static_cast<PhysicsCollider*>(obj->getUserPointer());
   return s->body == self ? nullptr : s;  // a body never enters its own triggers
 }
@@ -66,15 +64,15 @@ void PhysicsWorld::Impl::find_trigger_enters(PhysicsBody& b, std::vector<Trigger
     for (PhysicsCollider* s : b.solids) {
       if (s->child < 0 || s->kind == ShapeKind::Mesh) continue;
       SweepHits sweep(&b);
-      bullet_->world.convexSweepTest(static_cast<btConvexShape*>(s->shape.get()), b.sweep_from * s->local,
-                                     to * s->local, sweep);
+      bullet_->triggers.convexSweepTest(static_cast<btConvexShape*>(s->shape.get()), b.sweep_from * s->local,
+                                        to * s->local, sweep);
       for (auto& [trigger, fraction] : sweep.hits) touch(trigger, fraction);
     }
   }
   std::vector<uint64_t> now;
   if (b.compound->getNumChildShapes() > 0) {
     Overlaps overlaps(&b);
-    bullet_->world.contactTest(b.rigid.get(), overlaps);
+    bullet_->triggers.contactTest(b.rigid.get(), overlaps);
     for (PhysicsCollider* s : overlaps.found) {
       touch(s, 1);
       now.push_back(s->serial);

@@ -42,7 +42,7 @@ PhysicsWorld::Impl::~Impl() {
     b->component->body_ = nullptr;
   }
   for (auto& s : colliders_) {
-    if (s->object) bullet_->world.removeCollisionObject(s->object.get());
+    if (s->object) world_of(*s).removeCollisionObject(s->object.get());
     s->component->state_ = nullptr;
   }
   bodies_.clear();  // compounds go before the child shapes they point at
@@ -56,6 +56,7 @@ void PhysicsWorld::Impl::reset_bullet_if_empty() {
   bullet_ = std::make_unique<Bullet>();
   bullet_->world.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with the forces
   bullet_->world.setForceUpdateAllAabbs(false);
+  gContactAddedCallback = &smooth_mesh_contact;  // Bullet's own hook; every world sets the same
 }
 
 void PhysicsWorld::Impl::add_component(Component& c) {
@@ -100,6 +101,7 @@ void PhysicsWorld::Impl::add_collider(Collider& c, ShapeKind kind) {
   auto s = std::make_unique<PhysicsCollider>();
   s->world = this;
   s->component = &c;
+  s->transform = &c.transform();
   s->serial = next_serial_++;
   s->kind = kind;
   c.state_ = s.get();
@@ -142,7 +144,7 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& s, PhysicsBody& b) {
 
 void PhysicsWorld::Impl::detach(PhysicsCollider& s) {
   if (s.object) {
-    bullet_->world.removeCollisionObject(s.object.get());
+    world_of(s).removeCollisionObject(s.object.get());
     s.object.reset();
   }
   if (!s.body) return;
@@ -196,7 +198,7 @@ void PhysicsWorld::Impl::remove_body(PhysicsBody& b) {
   b.triggers.clear();
   for (PhysicsCollider* s : attached) {
     if (s->object) {
-      bullet_->world.removeCollisionObject(s->object.get());
+      world_of(*s).removeCollisionObject(s->object.get());
       s->object.reset();
     }
     s->body = nullptr;
@@ -299,9 +301,13 @@ void PhysicsWorld::Impl::rebuild_body(PhysicsBody& b) {
 // ---------------------------------------------------------------------------------------------
 // Transforms and settings into the simulation
 
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(bool settings) {
   for (size_t i = 0; i < bodies_.size(); ++i) sync_body(*bodies_[i]);
-  for (size_t i = 0; i < colliders_.size(); ++i) sync_collider(*colliders_[i]);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    PhysicsCollider& s = *colliders_[i];
+    if (settings || s.fresh || s.transform->world_version() != s.seen_version) sync_collider(s);
+    if (settings) s.fresh = false;
+  }
 }
 
 void PhysicsWorld::Impl::sync_body(PhysicsBody& b) {
@@ -349,7 +355,7 @@ void PhysicsWorld::Impl::sync_collider(PhysicsCollider& s) {
 }
 
 void PhysicsWorld::Impl::refresh_collider(PhysicsCollider& s) {
-  const Transform& t = s.component->transform();
+  const Transform& t = *s.transform;
   uint64_t version = t.world_version();
   bool moved = version != s.seen_version;
   ShapeSettings now = read_settings(*s.component, s.kind, moved ? t.lossy_scale() : s.settings.scale);
@@ -381,7 +387,7 @@ void PhysicsWorld::Impl::refresh_collider(PhysicsCollider& s) {
     btTransform pose = s.transform_pose();
     if (!same_pose(pose, s.object->getWorldTransform())) {
       s.object->setWorldTransform(pose);
-      bullet_->world.updateSingleAabb(s.object.get());
+      world_of(s).updateSingleAabb(s.object.get());
     }
   }
 }
@@ -391,7 +397,7 @@ void PhysicsWorld::Impl::refresh_collider(PhysicsCollider& s) {
 
 void PhysicsWorld::Impl::step(float dt) {
   if (!(dt > 0)) return;
-  sync();
+  sync(true);
   step_wheels(dt);
   for (auto& b : bodies_) {
     b->sweep_from = b->rigid->getWorldTransform();
@@ -455,7 +461,7 @@ void PhysicsWorld::Impl::write_back(PhysicsBody& b) {
   for (PhysicsCollider* s : b.triggers) {
     if (!s->object) continue;
     s->object->setWorldTransform(s->transform_pose());
-    bullet_->world.updateSingleAabb(s->object.get());
+    world_of(*s).updateSingleAabb(s->object.get());
     s->seen_version = s->component->transform().world_version();
   }
 }
