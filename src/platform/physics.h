@@ -35,7 +35,8 @@ enum Constraint : int {
   kFreezeAll = 126,
 };
 
-class PhysicsBody;  // the engine's simulation state of a body; opaque to the game
+class PhysicsBody;      // the engine's simulation state of a body; opaque to the game
+class PhysicsCollider;  // the engine's state of a collider; likewise
 
 class Rigidbody : public Component {
  public:
@@ -75,6 +76,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsBody;
   float mass_ = 1;
   float drag_ = 0;
   float angular_drag_ = 0.05f;
@@ -86,26 +88,26 @@ class Rigidbody : public Component {
   PhysicsBody* body_ = nullptr;  // owned by the physics world
 };
 
+// Shape settings (centre, size, radius, ...) and the object's scale may change at any time; the
+// physics world picks the change up before its next step.
 class Collider : public Component {
  public:
   ~Collider() override;
   bool is_trigger() const { return is_trigger_; }
-  void set_trigger(bool t);
+  void set_trigger(bool t) { is_trigger_ = t; }
   // The body this collider moves with (on its object or a parent), if any.
   Rigidbody* attached_rigidbody() const;
-  // Called by the physics world when the shape's settings change.
-  void shape_changed();
 
  protected:
   bool is_trigger_ = false;
   template <class T>
   static void describe_common(TypeBuilder<T>& t) {
-    t.field("is_trigger", &T::is_trigger_);
+    t.field("is_trigger", static_cast<bool T::*>(&T::is_trigger_));
   }
 
  private:
   friend class PhysicsWorld;
-  void* shape_state_ = nullptr;  // the physics world's collision object; opaque here
+  PhysicsCollider* state_ = nullptr;  // owned by the physics world while the collider is active
 };
 
 class BoxCollider : public Collider {
@@ -154,6 +156,7 @@ class WheelCollider : public Component {
   float damper = 4500;
   float motor_torque = 0;  // newton metres about the axle
   float brake_torque = 0;
+  // Touched the ground in the last physics step.
   bool is_grounded() const { return grounded_; }
 
  private:
@@ -161,13 +164,20 @@ class WheelCollider : public Component {
   bool grounded_ = false;
 };
 
+// A query's hit. Kept in behaviour fields between steps, so the collider is a Ref: it reads as
+// empty once the collider is destroyed.
 struct RaycastHit {
+  static constexpr const char* type_name = "RaycastHit";
+  static void describe(TypeBuilder<RaycastHit>& t) {
+    t.field("point", &RaycastHit::point).field("normal", &RaycastHit::normal).field("distance", &RaycastHit::distance);
+  }
   Vec3 point;
-  Vec3 normal;
-  float distance = 0;
-  Collider* collider = nullptr;
+  Vec3 normal;         // surface normal at the point, facing the cast
+  float distance = 0;  // travelled by the ray origin or the sphere's centre
+  Ref<Collider> collider;
   GameObject* object() const { return collider ? &collider->game_object() : nullptr; }
   Transform* transform() const { return collider ? &collider->transform() : nullptr; }
+  Rigidbody* rigidbody() const { return collider ? collider->attached_rigidbody() : nullptr; }
 };
 
 enum class QueryTriggers { Ignore, Collide };
@@ -177,7 +187,8 @@ class Physics {
   virtual ~Physics() = default;
   virtual Vec3 gravity() const = 0;
   virtual void set_gravity(Vec3 g) = 0;
-  // Nearest hit along the ray. A collider the ray starts inside is not reported.
+  // Nearest hit along the ray (direction need not be unit length). A collider the ray starts
+  // inside is not reported; triangle meshes answer from both sides.
   virtual bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance = kInfinity,
                        int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore) = 0;
   // Nearest hit of a sphere swept along the direction. A collider the sphere starts inside is

@@ -1,5 +1,8 @@
-// Placeholder physics world until the Bullet implementation lands: no bodies, queries miss.
+// The physics system: rigid bodies, colliders, wheels, triggers and queries over Bullet.
+// Bullet stays behind this header, so the engine core and the tests need no Bullet headers.
 #pragma once
+
+#include <memory>
 
 #include "engine/core/system.h"
 #include "platform/physics.h"
@@ -10,18 +13,35 @@ class World;
 class Log;
 class Registry;
 
-class PhysicsWorld : public Physics, public EngineSystem {
+// Registers Rigidbody, the colliders and WheelCollider with reflection.
+void register_physics_types(Registry& registry);
+
+class PhysicsWorld final : public Physics, public EngineSystem {
  public:
-  PhysicsWorld(World&, Log&) {}
-  Vec3 gravity() const override { return gravity_; }
-  void set_gravity(Vec3 g) override { gravity_ = g; }
-  bool raycast(Vec3, Vec3, RaycastHit&, float, int, QueryTriggers) override { return false; }
-  bool sphere_cast(Vec3, float, Vec3, RaycastHit&, float, int, QueryTriggers) override { return false; }
+  PhysicsWorld(World& world, Log& log);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Physics
+  Vec3 gravity() const override;
+  void set_gravity(Vec3 g) override;
+  bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
+               QueryTriggers triggers) override;
+  bool sphere_cast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
+                   QueryTriggers triggers) override;
+
+  // EngineSystem
+  void on_component_active(Component& c) override;
+  void on_component_inactive(Component& c) override;
+  // Moved transforms into the simulation, wheels, forces and drag, one step of exactly dt,
+  // poses back to the transforms, then trigger enters.
+  void fixed_step(float dt) override;
+
+  class Impl;  // the Bullet world and the engine's state of every body and collider
 
  private:
-  Vec3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<Impl> impl_;
 };
-
-inline void register_physics_types(Registry&) {}
 
 }  // namespace sw
