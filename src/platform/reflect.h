@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -82,6 +84,7 @@ struct FieldInfo {
   std::string name;
   const ValueType* type;
   std::function<void*(void*)> address;  // the field inside an instance of its record
+  bool required = false;  // a scene must set it (references, assets, their arrays): checked on load
 };
 
 struct RecordInfo {
@@ -146,6 +149,16 @@ class TypeBuilder {
   TypeBuilder& field(std::string name, M T::*member) {
     info_.fields.push_back(
         {std::move(name), &value_type_of<M>(), [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+    return *this;
+  }
+  // Marks fields already added as required: a scene that leaves one empty fails to load.
+  TypeBuilder& require(std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+      bool found = false;
+      for (auto& f : info_.fields)
+        if (f.name == n) f.required = found = true;
+      if (!found) throw std::logic_error(info_.name + " has no field " + std::string(n) + " to require");
+    }
     return *this;
   }
   TypeBuilder& method(std::string name, void (T::*fn)()) {

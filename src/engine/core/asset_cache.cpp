@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/animation/animation.h"
 #include "engine/core/mesh_builder.h"
 #include "platform/log.h"
 
@@ -188,6 +189,7 @@ std::shared_ptr<Asset> AssetCache::make(const std::type_info& type, const std::s
     }
     return mat;
   }
+  if (type == typeid(AnimationClip)) return read_animation_clip(*data, last_error_);
   if (type == typeid(Mesh)) {
     auto mesh = parse_obj_mesh(*data, last_error_);
     return mesh;

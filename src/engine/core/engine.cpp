@@ -17,6 +17,8 @@
 #include "engine/core/world.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
+#include "engine/animation/animation.h"
+#include "engine/tween/tween_service.h"
 #include "engine/physics/physics_world.h"
 
 namespace sw {
@@ -55,6 +57,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   services_.physics = physics_.get();
   register_physics_types(*registry_);
   add_system(*physics_);
+  tweens_ = std::make_unique<TweenService>(*clock_);
+  services_.tweens = tweens_.get();
+  add_system(*tweens_);
+  register_animation_types(*registry_);
 
   // Canvas clicks before the GUI passes, so both see the same frame; sounds last.
   audio_ = std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioDevice>(*clock_), *log_);
@@ -107,6 +113,7 @@ void Engine::run_frame(double real_dt) {
   world_->run_pending_starts();
   world_->update();
   world_->scheduler().resume_due();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->frame_update();
   world_->late_update();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->render();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->overlay();

@@ -31,6 +31,7 @@ class SceneLoader;
 class GuiSystem;
 class UiSystem;
 class AudioSystem;
+class TweenService;
 
 struct EngineConfig {
   std::filesystem::path assets_dir;  // holds scenes/build.json
@@ -106,6 +107,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<GuiSystem> gui_;
+  std::unique_ptr<TweenService> tweens_;
   std::vector<EngineSystem*> systems_;
   std::map<std::string, DumpSection> dump_sections_;
   std::vector<std::shared_ptr<void>> owned_;

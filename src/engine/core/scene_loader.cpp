@@ -52,6 +52,7 @@ class Builder {
     for (size_t i = 0; i < objects.size(); ++i)
       build(objects[i], nullptr, "objects[" + std::to_string(i) + "]", out, 0);
     resolve_refs(out);
+    check_required(out);
   }
 
  private:
@@ -217,6 +218,31 @@ class Builder {
         r.type->ref_set(r.address, target, found);
       }
     }
+  }
+
+  // Is the value set: a live reference, a loaded asset, an array whose elements all are?
+  static bool is_set(const ValueType& type, void* address) {
+    switch (type.kind) {
+      case Kind::ObjectRef:
+      case Kind::ComponentRef: return type.ref_object(address) != nullptr;
+      case Kind::Asset: return type.asset_get(address) != nullptr;
+      case Kind::Array: {
+        size_t n = type.array_size(address);
+        for (size_t i = 0; i < n; ++i)
+          if (!is_set(*type.element, type.array_at(address, i))) return false;
+        return true;
+      }
+      default: return true;
+    }
+  }
+
+  void check_required(LoadedScene& scene) {
+    for (const auto& o : scene.objects)
+      for (const auto& c : o->components())
+        for (const auto& f : c->type().fields)
+          if (f.required && !is_set(*f.type, f.address(c.get())))
+            fail(file_ + ": " + o->path() + "." + std::string(c->type_name()) + "." + f.name,
+                 "required, but not set (or an element is missing)");
   }
 
   World& world_;
