@@ -1,0 +1,132 @@
+// The ride: one run from countdown to outcome. Mission choice, steering, distance and speed,
+// contacts and health, the end sequences with their ad cues and analytics, the cover fade.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/ads_controller.h"
+#include "platform/animation.h"
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/gui.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+namespace sw {
+
+class controller : public Behaviour {
+ public:
+  static constexpr const char* type_name = "controller";
+  static void describe(TypeBuilder<controller>& t);
+
+  static constexpr float kDistanceOrigin = 87;   // world z where the distance is 0
+  static constexpr float kDistanceScale = 1500;  // world units per " Km"
+  static constexpr float kTiltGain = 70;
+  static constexpr float kSegmentLength = 2813;  // z step from one course segment to the next
+  static constexpr float kSegmentDrop = 634;     // y step likewise
+
+  static inline int32_t level = 1;  // current level; survives scene loads
+
+  // Run state.
+  bool isgo = false;  // the run is over
+  bool isgp = false;  // paused
+  bool ywyl = false;  // while isgo: completed (true) or failed
+  bool mc_show = false;  // the success picture is up
+  bool fin_fout = false;  // cover fade direction: towards opaque when set
+  bool fade = false;  // a cover fade runs
+  bool shuru_kar_dia = false;  // the ride has started (go signal)
+  bool cdown = false;  // VR restart countdown runs
+  int32_t mode = 0;  // mission: 0 distance, 1 blue flags, 2 red flags
+  int32_t red_count = 0;
+  int32_t blue_count = 0;
+  int32_t target_red = 0;
+  int32_t target_blue = 0;
+  std::shared_ptr<Material> mat;  // the cover; only its alpha changes
+  float native_width = 1280;  // virtual GUI canvas
+  float native_height = 800;
+  float taqat = 100;  // health, percent; not clamped
+  float speed = 0;  // world units per second
+  float dis = 0;  // distance in " Km"
+  float tame = 0;  // countdown clock, up at the start, down for the VR restart
+  std::shared_ptr<Texture> wnum;  // countdown number on screen
+  bool ooo = false;  // ready picture
+  bool ttt = false;  // go picture
+  bool awaz_de_di = false;  // the flag mission's win sound is scheduled
+  bool satt_lag_gai = false;  // hurdle latch, cleared 1 s after a hit
+  int32_t target = 0;  // distance to ride, " Km"
+  bool mood = false;  // VR layout
+  bool isloading = false;  // loading overlay
+  bool iscomplete = false;  // mission complete has started
+
+  // Scene references.
+  Ref<GameObject> cnvs;  // VR HUD canvas
+  Ref<Text> lvl_txt, speed_txt, dis_txt, health_txt, msn_dis_txt, msn_blue_txt, msn_red_txt;
+  Ref<GameObject> msn_dis, msn_blue, msn_red;  // mission panels
+  Ref<GameObject> pehla_tota, dusra_tota;  // first and second course segment
+  Ref<GameObject> cb_cam;  // camera base; its first child has the stereo camera and the look control
+  Ref<AdsController> ads;  // found at run time
+  Ref<Rigidbody> rb;  // taken at start
+  Ref<AudioSource> asource;  // taken at start
+  std::shared_ptr<AudioClip> countdown;
+  Ref<Animation> anim;  // plays sk at the go signal
+  std::shared_ptr<AnimationClip> sk;
+  std::vector<std::shared_ptr<Material>> laal_mat = std::vector<std::shared_ptr<Material>>(2);
+  std::vector<std::shared_ptr<Material>> neela_mat = std::vector<std::shared_ptr<Material>>(2);
+  std::vector<Ref<GameObject>> jhanday_ = std::vector<Ref<GameObject>>(2);  // the two flag rows
+  Ref<GameObject> cam1, cam2, cam3;  // camera rig: 1 and 2 in VR, 3 in Simple mode
+  Ref<GameObject> coll1, coll2;  // shown only in flag missions
+  std::shared_ptr<Texture> three3, two2, one1;
+
+  // Sounds of contacts and outcomes.
+  std::shared_ptr<AudioClip> tehni, pine, watta, marne_ki_awaz, flag_ki_awaz, jeet_ki_awaz;
+
+  // Overlay pictures.
+  std::shared_ptr<Texture> kala, gstart_bg, new_game, redf, bluf, readyy, goo, successs, gover, gpaused, gpTxt, goTxt,
+      title, saadaLevel, saadaKhabba, saadaSajja, saadaLine, saadaDistance, saadaHealth, saadaSpeed, saadaFlagIconRed,
+      saadaFlagIconBlue, saadaDistanceIcon;
+  // Overlay styles.
+  GuiStyle pause, menu, restart, resume, ls_laal, ls_neela, new_ls, ls_score, ls_scoreLevel, loadText;
+
+  void start() override;
+  void update() override;
+  void on_trigger_enter(Collider& other) override;
+
+  // Countdown stages, called by name after delays of scaled time.
+  void shuru_karo();
+  void ooo_false();
+  void ttt_false();
+  void fade_out();
+  void fade_in();
+
+  Sequence kuta_jeet_gya();
+  Sequence mc_false();
+  Sequence game_over();
+  Sequence bahaal_karo();
+  Sequence awaz_nikalo();
+
+  // The overlay's controls.
+  void on_pause_control();
+  void on_menu_control() { start_sequence(waitloadScene(0)); }
+  void on_restart_control() { start_sequence(waitloadScene(1)); }
+  void on_resume_control() { start_sequence(waittoResumeScene(0)); }
+
+ private:
+  void OnGameComplete();
+  void ShowAds(int32_t type);
+  void OnAnalyticsEvents(const std::string& type, int32_t value);
+  Sequence waitloadScene(int32_t scene_index);
+  Sequence AdWait();
+  Sequence waittoResumeScene(int32_t val);
+
+  void choose_mission();
+  void show_flags(const std::vector<std::shared_ptr<Material>>& materials);
+  void store_best();
+  void play(const std::shared_ptr<AudioClip>& clip);
+  void set_cover_alpha(float a);
+};
+
+}  // namespace sw
