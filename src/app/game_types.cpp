@@ -3,6 +3,8 @@
 #include "ads/ads_types.h"
 #include "frontend/frontend_types.h"
 #include "platform/reflect.h"
+#include "ride/controller.h"
+#include "ride/first_person_body_controller.h"
 #include "sdk/sdk_types.h"
 #include "world/world_types.h"
 
@@ -13,6 +15,9 @@ void register_game_types(Registry& registry) {
   register_ads_types(registry);
   register_world_types(registry);
   register_frontend_types(registry);
+  registry.add<controller>();
+  registry.add<FirstPersonBodyController>();
+  registry.add_static("controller.level", &controller::level);
 }
 
 }  // namespace sw
