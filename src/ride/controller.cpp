@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/custom_events.h"
+#include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

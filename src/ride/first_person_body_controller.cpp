@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/log.h"
 #include "platform/time.h"
 
 namespace sw {

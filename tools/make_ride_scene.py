@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/ride.json: the player, the two course segments with what sits on them, the
+camera rig, the VR canvas and the ads object. Positions on the slope are computed here so that
+everything stays on the surface when the course geometry changes."""
+import json
+import math
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent / "assets"
+LENGTH, DROP = 2813.0, 634.0
+SLOPE = DROP / LENGTH
+PITCH = math.degrees(math.atan(SLOPE))
+LANE_X = 970.0
+
+
+def surface(z):
+    return -SLOPE * z
+
+
+def on_slope(x, z, up=0.0):
+    return [x, round(surface(z) + up, 3), z]
+
+
+def hurdle(kind, n, x, z):
+    names = {"branch": "MEP_Con_branch", "pine": "pine_tree", "stone": "Rock_Mesh"}
+    return {"prefab": f"prefabs/ride/hurdle_{kind}.json", "name": f"{names[kind]}_{n}",
+            "transform": {"position": on_slope(x, z, 1.0)}}
+
+
+def flag_row(name, spots):
+    return {"name": name, "children": [
+        {"prefab": "prefabs/ride/flag.json", "name": f"Flag{i}", "transform": {"position": on_slope(x, z)}}
+        for i, (x, z) in enumerate(spots)]}
+
+
+def trigger(name, tag, position, size, euler=None):
+    t = {"position": position}
+    if euler:
+        t["euler"] = euler
+    return {"name": name, "tag": tag, "transform": t,
+            "components": [{"type": "BoxCollider", "is_trigger": True, "size": size}]}
+
+
+def segment(index, name, position, marker_tag, hurdles, flags, flag_name, guide_name, extra=()):
+    mid = LENGTH / 2
+    children = [
+        trigger(f"Marker{index}", marker_tag, on_slope(LANE_X, mid, 5), [900, 60, 4]),
+        # Below the whole surface: a rider that leaves the course falls into it.
+        trigger(f"Finish{index}", "finish", on_slope(LANE_X, mid, -60), [4000, 20, LENGTH * 1.1], [PITCH, 0, 0]),
+        flag_row(flag_name, flags),
+        {"name": guide_name, "transform": {"position": on_slope(LANE_X, 300, 3)}},
+    ]
+    children += hurdles
+    children += list(extra)
+    return {"name": name, "transform": {"position": position},
+            "components": [{"type": "MeshCollider", "mesh": "meshes/ride/course_segment.obj"}],
+            "children": children}
+
+
+def text(name, y):
+    return {"name": name, "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+         "position": [40, y], "size": [300, 40]},
+        {"type": "Text", "font_size": 28, "color": [1, 1, 1, 1]}]}
+
+
+def mission_panel(name, y):
+    return {"name": name, "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+         "position": [900, y], "size": [300, 60]},
+        {"type": "Image", "color": [0, 0, 0, 0.5]}],
+        "children": [text("Text", 10)]}
+
+
+def style(picture=None, size=0, color=(1, 1, 1, 1), align=4):
+    s = {"font_size": size, "color": list(color), "alignment": align}
+    if picture:
+        s["normal"] = picture
+    return s
+
+
+def controller():
+    tex = "textures/ride/"
+    snd = "sounds/ride/"
+    fields = {
+        "mat": "materials/ride/cover.json",
+        "cnvs": "Canvas",
+        "lvl_txt": "Canvas/LevelText", "speed_txt": "Canvas/SpeedText", "dis_txt": "Canvas/DistanceText",
+        "health_txt": "Canvas/HealthText",
+        "msn_dis_txt": "Canvas/MissionDistance/Text", "msn_blue_txt": "Canvas/MissionBlue/Text",
+        "msn_red_txt": "Canvas/MissionRed/Text",
+        "msn_dis": "Canvas/MissionDistance", "msn_blue": "Canvas/MissionBlue", "msn_red": "Canvas/MissionRed",
+        "pehla_tota": "Course/Segment1", "dusra_tota": "Course/Segment2",
+        "cb_cam": "Player/cb_cam",
+        "countdown": snd + "countdown.wav",
+        "anim": "Player/Body", "sk": "anim/ride/sk.json",
+        "laal_mat": ["materials/ride/flag_red.json", "materials/ride/flag_red_pole.json"],
+        "neela_mat": ["materials/ride/flag_blue.json", "materials/ride/flag_blue_pole.json"],
+        "jhanday_": ["Course/Segment1/Flags1", "Course/Segment2/Flags2"],
+        "cam1": "Player/cb_cam/Head/LeftEye", "cam2": "Player/cb_cam/Head/RightEye", "cam3": "Player/cb_cam/Head/MainCamera",
+        "coll1": "Course/Segment1/FlagGuide1", "coll2": "Course/Segment2/FlagGuide2",
+        "three3": tex + "three.png", "two2": tex + "two.png", "one1": tex + "one.png",
+        "tehni": snd + "tehni.wav", "pine": snd + "pine.wav", "watta": snd + "watta.wav",
+        "marne_ki_awaz": snd + "marne_ki_awaz.wav", "flag_ki_awaz": snd + "flag_ki_awaz.wav",
+        "jeet_ki_awaz": snd + "jeet_ki_awaz.wav",
+    }
+    for name in ["kala", "gstart_bg", "new_game", "redf", "bluf", "readyy", "goo", "successs", "gover", "gpaused",
+                 "gpTxt", "goTxt", "title", "saadaLevel", "saadaKhabba", "saadaSajja", "saadaLine", "saadaDistance",
+                 "saadaHealth", "saadaSpeed", "saadaFlagIconRed", "saadaFlagIconBlue", "saadaDistanceIcon"]:
+        fields[name] = tex + name + ".png"
+    fields.update({
+        "pause": style(tex + "button_pause.png"),
+        "menu": style(tex + "button_menu.png"),
+        "restart": style(tex + "button_restart.png"),
+        "resume": style(tex + "button_resume.png"),
+        "ls_laal": style(None, 24, (0.9, 0.15, 0.15, 1), 3),
+        "ls_neela": style(None, 24, (0.15, 0.3, 0.9, 1), 3),
+        "new_ls": style(None, 24, (0.1, 0.1, 0.1, 1), 3),
+        "ls_score": style(None, 18, (1, 1, 1, 1), 4),
+        "ls_scoreLevel": style(None, 36, (0.1, 0.1, 0.1, 1), 4),
+        "loadText": style(None, 28, (1, 1, 1, 1), 4),
+    })
+    return {"type": "controller", **fields}
+
+
+def scene():
+    start_z = 30.0
+    player = {
+        "name": "Player", "tag": "Player",
+        "transform": {"position": on_slope(LANE_X, start_z, 1.1)},
+        "components": [
+            controller(),
+            {"type": "FirstPersonBodyController", "cam": "Player",
+             "movementSettings": {"ForwardSpeed": 75, "RunMultiplier": 1, "JumpForce": 60},
+             "advancedSettings": {"groundCheckDistance": 0.1, "stickToGroundHelperDistance": 0.5}},
+            # Mass and drag set the cruise: the drive's impulse against drag 5 on the ground holds
+            # the rider just under the target speed.
+            {"type": "Rigidbody", "mass": 9.45, "constraints": 112},
+            {"type": "CapsuleCollider", "radius": 0.5, "height": 2},
+            {"type": "AudioSource"},
+        ],
+        "children": [
+            {"name": "Body", "components": [{"type": "Animation"}]},
+            {"name": "cb_cam", "transform": {"position": [0, 0.7, 0]}, "children": [
+                {"name": "Head", "children": [
+                    {"name": "LeftEye", "transform": {"position": [-0.032, 0, 0]}},
+                    {"name": "RightEye", "transform": {"position": [0.032, 0, 0]}},
+                    {"name": "MainCamera"},
+                ]},
+            ]},
+        ],
+    }
+    seg1 = segment(1, "Segment1", [0, 0, 0], "one1",
+                   [hurdle("pine", 1, 870, 600), hurdle("branch", 1, 968, 900), hurdle("pine", 2, 1080, 1200),
+                    hurdle("branch", 2, 1050, 1700), hurdle("stone", 1, 971, 2000), hurdle("stone", 2, 880, 2400)],
+                   [(940, 700), (1000, 1300), (960, 1900)], "Flags1", "FlagGuide1")
+    seg2 = segment(2, "Segment2", [0, -DROP, LENGTH], "two2",
+                   [hurdle("stone", 3, 1060, 400), hurdle("pine", 3, 965, 700), hurdle("branch", 3, 900, 1300),
+                    hurdle("pine", 4, 1100, 2200), hurdle("stone", 4, 972, 2500)],
+                   [(1010, 500), (930, 1200), (990, 2000)], "Flags2", "FlagGuide2",
+                   [trigger("Panda", "panda", on_slope(850, 1800, 1.5), [4, 3, 4])])
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 1}], "children": [
+        text("LevelText", 40), text("SpeedText", 90), text("DistanceText", 140), text("HealthText", 190),
+        mission_panel("MissionDistance", 40), mission_panel("MissionBlue", 40), mission_panel("MissionRed", 40)]}
+    # The same ads settings as the menu's; whichever scene comes first keeps its copy.
+    ads = {"name": "AdsManager", "components": [
+        {"type": "AdsController", "topLefbigbanner": False, "topRightbigbanner": False,
+         "bottomRightbigbanner": True, "bottomLeftbigbanner": False,
+         "intertitial_Id": "slopewood/interstitial", "rewarded_Id": "slopewood/rewarded",
+         "banner_Id": "slopewood/banner", "isTesting": False, "openAd_Id": "slopewood/app-open",
+         "testDeviceIds": ["SIMULATOR", "sandbox-device-7f3a"], "requestKeyword": "game"},
+        {"type": "CustomEvents"},
+        {"type": "FallbackAdsManager", "gameId": "4410573", "nonRewardedPlacement": "Interstitial_Android",
+         "testMode": True}]}
+    return {"name": "ride", "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas]}
+
+
+if __name__ == "__main__":
+    (ROOT / "scenes" / "ride.json").write_text(json.dumps(scene(), indent=1) + "\n")
