@@ -1,0 +1,139 @@
+#include <set>
+
+#include "engine/core/random_service.h"
+#include "ride_fixture.h"
+
+namespace sw::test {
+namespace {
+
+class RunSetup : public RideTest {};
+
+TEST_F(RunSetup, MissionAndTargetComeFromTheSharedGeneratorInOrder) {
+  struct Case {
+    int level;
+    uint64_t seed;
+  };
+  // Seeds 3, 1 and 9 draw a distance, a blue and a red mission.
+  const Case cases[] = {{1, 3}, {1, 1}, {1, 9}, {2, 1}, {2, 9}, {3, 1}, {3, 9}, {10, 3}, {10, 1}, {10, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", seed " + std::to_string(c.seed));
+    start_ride(ride(c.seed, c.level));
+    RandomService expected(c.seed);
+    int mode = expected.range(0, 3);
+    controller& k = ctl();
+    ASSERT_EQ(k.mode, mode);
+    bool flags = mode != 0;
+    if (mode == 2) {
+      EXPECT_EQ(k.target_red, c.level + 2 + expected.range(0, 3));
+    } else if (mode == 1) {
+      EXPECT_EQ(k.target_blue, 2 * c.level + expected.range(0, 2));
+    } else {
+      EXPECT_EQ(k.target, 2 * c.level);
+    }
+    EXPECT_EQ(object("Course/Segment1/Flags1").active_self(), flags);
+    EXPECT_EQ(object("Course/Segment2/Flags2").active_self(), flags);
+    EXPECT_EQ(object("Course/Segment1/FlagGuide1").active_self(), flags);
+    EXPECT_EQ(object("Course/Segment2/FlagGuide2").active_self(), flags);
+    EXPECT_EQ(object("Canvas/MissionDistance").active_self(), mode == 0);
+    EXPECT_EQ(object("Canvas/MissionBlue").active_self(), mode == 1);
+    EXPECT_EQ(object("Canvas/MissionRed").active_self(), mode == 2);
+  }
+}
+
+TEST_F(RunSetup, TheLevelsTableHolds) {
+  // Every target a level can draw, over many seeds.
+  for (int level : {1, 2, 3, 10}) {
+    std::set<int> red, blue;
+    for (uint64_t seed = 1; seed < 200; ++seed) {
+      RandomService r(seed);
+      int mode = r.range(0, 3);
+      if (mode == 2) red.insert(level + 2 + r.range(0, 3));
+      if (mode == 1) blue.insert(2 * level + r.range(0, 2));
+    }
+    EXPECT_EQ(red, (std::set<int>{level + 2, level + 3, level + 4})) << level;
+    EXPECT_EQ(blue, (std::set<int>{2 * level, 2 * level + 1})) << level;
+  }
+}
+
+TEST_F(RunSetup, CameraRigAndCanvasByMode) {
+  for (bool vr : {false, true}) {
+    SCOPED_TRACE(vr ? "VR" : "Simple");
+    start_ride(ride(3, 1, vr));
+    EXPECT_EQ(ctl().mood, vr);
+    EXPECT_EQ(object("Player/cb_cam/Head/LeftEye").active_self(), vr);
+    EXPECT_EQ(object("Player/cb_cam/Head/RightEye").active_self(), vr);
+    EXPECT_EQ(object("Player/cb_cam/Head/MainCamera").active_self(), !vr);
+    EXPECT_EQ(t->engine().screen().sleep_timeout(), Screen::kNeverSleep);
+    EXPECT_EQ(count_sound("sounds/ride/countdown.wav"), 1);
+    EXPECT_FALSE(object("Canvas").active_self());
+    ride_to_go();
+    EXPECT_EQ(object("Canvas").active_self(), vr);
+    EXPECT_EQ(rb().constraints(), kFreezeRotation);
+    EXPECT_TRUE(body().asdf);
+    EXPECT_TRUE(player().get_component<Animation>() == nullptr);  // the clip plays on the body
+    EXPECT_TRUE(object("Player/Body").get_component<Animation>()->is_playing());
+  }
+}
+
+TEST_F(RunSetup, CountdownStagesFollowScaledTimeThroughAPause) {
+  // Frames of 1/60 s; the behaviour starts in the first, so a stage due at T s of game time runs
+  // in scaled frame 60 T + 1.
+  start_ride();
+  controller& k = ctl();
+  frame(58);
+  EXPECT_EQ(k.wnum, k.three3);
+  frame(2);
+  EXPECT_EQ(k.wnum, k.two2);
+  frame(60);
+  EXPECT_EQ(k.wnum, k.one1);
+  clock().set_time_scale(0);  // 121 scaled frames so far
+  frame(180);
+  EXPECT_FALSE(k.ooo);
+  clock().set_time_scale(1);
+  frame(119);
+  EXPECT_FALSE(k.ooo);
+  frame(1);
+  EXPECT_TRUE(k.ooo);
+  frame(59);
+  EXPECT_TRUE(k.ooo);
+  frame(1);
+  EXPECT_FALSE(k.ooo);
+  EXPECT_TRUE(k.ttt);
+  frame(59);
+  EXPECT_TRUE(k.ttt);
+  EXPECT_FALSE(body().asdf);
+  frame(1);
+  EXPECT_FALSE(k.ttt);
+  EXPECT_TRUE(k.shuru_kar_dia);
+  EXPECT_TRUE(body().asdf);
+}
+
+TEST_F(RunSetup, CoverFadesFromOpaqueAtStart) {
+  start_ride();
+  controller& k = ctl();
+  EXPECT_FALSE(k.fin_fout);
+  EXPECT_TRUE(k.fade);
+  EXPECT_NEAR(k.mat->color.a, 0.99f, 1e-4);  // one frame has run its step
+  frame(100);
+  EXPECT_LE(k.mat->color.a, 0.0f);
+  frame();
+  EXPECT_FALSE(k.fade);
+}
+
+TEST_F(RunSetup, AMissingReferenceFailsTheLoadNamingObjectAndField) {
+  t = std::make_unique<TestEngine>(engine_options(ride()));
+  auto j = ride_scene_json();
+  auto& comps = (*find_entry(j["objects"], "Player"))["components"];
+  comps[0].erase("cnvs");
+  auto scene = t->engine().loader().load_text(j.dump(), "scenes/ride.json", 1);
+  EXPECT_FALSE(scene);
+  EXPECT_EQ(t->engine().loader().last_error(),
+            "Cannot load scene scenes/ride.json: Player.controller.cnvs: required, but not set (or an element is missing)");
+  j = ride_scene_json();
+  (*find_entry(j["objects"], "Player"))["components"][0]["jhanday_"] = {"Course/Segment1/Flags1", nullptr};
+  EXPECT_FALSE(t->engine().loader().load_text(j.dump(), "scenes/ride.json", 1));
+  EXPECT_NE(t->engine().loader().last_error().find("Player.controller.jhanday_"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sw::test
