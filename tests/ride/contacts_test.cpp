@@ -1,0 +1,175 @@
+#include "engine/core/random_service.h"
+#include "platform/tween.h"
+#include "ride_fixture.h"
+
+namespace sw::test {
+namespace {
+
+class Contacts : public RideTest {
+ protected:
+  void hit(const std::string& path, float speed = 80) {
+    ctl().speed = speed;
+    ctl().on_trigger_enter(collider(path));
+  }
+};
+
+TEST_F(Contacts, HurdleCostsBySpeedAndKind) {
+  struct Case {
+    const char* path;
+    float low, high;  // loss at 80 units per second
+    const char* log_line;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {"Course/Segment1/MEP_Con_branch_1", 14.4f, 16.0f, "sukhi tehni", "sounds/ride/tehni.wav"},
+      {"Course/Segment1/pine_tree_1", 8.0f, 9.6f, nullptr, "sounds/ride/pine.wav"},
+      {"Course/Segment1/Rock_Mesh_1", 11.2f, 12.8f, "watta", "sounds/ride/watta.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    start_ride();
+    hit(c.path);
+    float loss = 100 - ctl().taqat;
+    EXPECT_GE(loss, c.low - 1e-3f);
+    EXPECT_LE(loss, c.high + 1e-3f);
+    if (c.log_line) {
+      EXPECT_EQ(count_log(c.log_line), 1);
+    }
+    EXPECT_EQ(count_sound(c.sound), 1);
+    EXPECT_TRUE(ctl().satt_lag_gai);
+  }
+}
+
+TEST_F(Contacts, LatchIgnoresASecondHurdleWithoutRestartingItsTimer) {
+  start_ride();
+  hit("Course/Segment1/MEP_Con_branch_1");
+  float after_first = ctl().taqat;
+  frame(30);
+  hit("Course/Segment1/Rock_Mesh_1");
+  EXPECT_EQ(ctl().taqat, after_first);
+  EXPECT_EQ(count_log("watta"), 0);
+  frame(29);
+  EXPECT_TRUE(ctl().satt_lag_gai);
+  frame(1);  // 1 s after the first hit
+  EXPECT_FALSE(ctl().satt_lag_gai);
+  // The latch stays while time stands still.
+  hit("Course/Segment1/Rock_Mesh_1");
+  clock().set_time_scale(0);
+  frame(120);
+  EXPECT_TRUE(ctl().satt_lag_gai);
+}
+
+TEST_F(Contacts, UnnamedHurdleSetsTheLatchOnly) {
+  start_ride();
+  GameObject& log = t->world().create_object("Log");
+  log.set_tag("hurdle");
+  auto& box = log.add_component<BoxCollider>();
+  box.set_trigger(true);
+  ctl().speed = 80;
+  ctl().on_trigger_enter(box);
+  EXPECT_EQ(ctl().taqat, 100);
+  EXPECT_TRUE(ctl().satt_lag_gai);
+  EXPECT_TRUE(temp_played_sounds().size() == 1);  // the countdown only
+  frame(60);
+  EXPECT_FALSE(ctl().satt_lag_gai);
+}
+
+TEST_F(Contacts, DeathAtExactlyZeroNotAtAHundredth) {
+  for (float spare : {0.0f, 0.01f}) {
+    SCOPED_TRACE(spare);
+    start_ride();
+    // The draw the branch will make, from a generator in the same state.
+    t->engine().services().random->seed(77);
+    RandomService r(77);
+    float loss = r.range(0.9f, 1.0f) * 80.0f / 5;
+    ctl().taqat = loss + spare;
+    hit("Course/Segment1/MEP_Con_branch_1");
+    EXPECT_EQ(ctl().isgo, spare == 0.0f);
+    EXPECT_EQ(count_sound("sounds/ride/marne_ki_awaz.wav"), spare == 0.0f ? 1 : 0);
+    EXPECT_EQ(count_sound("sounds/ride/tehni.wav"), spare == 0.0f ? 0 : 1);
+  }
+}
+
+TEST_F(Contacts, AfterTheRunHurdlesOnlyCostAndCreatureAndFinishStillFail) {
+  for (const char* killer : {"Course/Segment2/Panda", "Course/Segment1/Finish1"}) {
+    SCOPED_TRACE(killer);
+    start_ride();
+    ride_to_go();
+    place_rider(3100);
+    frame(2);
+    ASSERT_TRUE(ctl().isgo);
+    ASSERT_TRUE(ctl().ywyl);
+    ctl().taqat = 1;
+    hit("Course/Segment1/MEP_Con_branch_1");
+    EXPECT_LT(ctl().taqat, 0);
+    EXPECT_EQ(count_sound("sounds/ride/tehni.wav"), 1);
+    EXPECT_TRUE(ctl().ywyl);  // no second end
+    hit(killer);
+    EXPECT_FALSE(ctl().ywyl);
+    EXPECT_EQ(clock().time_scale(), 0);
+    EXPECT_EQ(rb().velocity(), Vec3{});
+  }
+}
+
+TEST_F(Contacts, CreatureKillsShakesAndPlaysTheDeathSound) {
+  start_ride();
+  ride_to_go();
+  hit("Course/Segment2/Panda");
+  EXPECT_EQ(ctl().taqat, 0);
+  EXPECT_EQ(t->engine().services().tweens->running(player().transform()), 1);
+  EXPECT_EQ(count_sound("sounds/ride/marne_ki_awaz.wav"), 1);
+  EXPECT_TRUE(ctl().isgo);
+  EXPECT_FALSE(ctl().ywyl);
+}
+
+TEST_F(Contacts, FlagsCountAndTheWinSoundPlaysOnce) {
+  start_ride(ride(9));  // red mission
+  ASSERT_EQ(ctl().mode, 2);
+  int target = ctl().target_red;
+  for (int i = 0; i < target - 1; ++i) hit("Course/Segment1/Flags1/Flag0/Box004");
+  EXPECT_FALSE(ctl().awaz_de_di);
+  hit("Course/Segment1/Flags1/Flag1/Box004");
+  EXPECT_EQ(ctl().red_count, target);
+  EXPECT_TRUE(ctl().awaz_de_di);
+  hit("Course/Segment2/Flags2/Flag0/Box004");
+  EXPECT_EQ(count_sound("sounds/ride/flag_ki_awaz.wav"), target + 1);
+  frame(59);
+  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.wav"), 0);
+  frame(2);
+  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.wav"), 1);
+  frame(120);
+  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.wav"), 1);
+}
+
+TEST_F(Contacts, FlagInADistanceMissionCountsNothing) {
+  start_ride();  // distance: both targets 0
+  hit("Course/Segment1/Flags1/Flag0/Box004");
+  EXPECT_EQ(ctl().red_count + ctl().blue_count, 0);
+  EXPECT_TRUE(ctl().awaz_de_di);
+}
+
+TEST_F(Contacts, SegmentsLeapfrog) {
+  start_ride();
+  GameObject& one = object("Course/Segment1");
+  GameObject& two = object("Course/Segment2");
+  hit("Course/Segment2/Marker2");
+  EXPECT_EQ(count_log("twooo"), 1);
+  EXPECT_EQ(one.transform().local_position(), (Vec3{0, -1268, 5626}));
+  hit("Course/Segment1/Marker1");
+  hit("Course/Segment1/Marker1");  // absolute: a repeat changes nothing
+  EXPECT_EQ(count_log("oneee"), 2);
+  EXPECT_EQ(two.transform().local_position(), (Vec3{0, -1902, 8439}));
+}
+
+TEST_F(Contacts, RidingThroughTheCourseMeetsItsVolumes) {
+  start_ride();
+  ride_to_go();
+  player().transform().set_position({968, player().transform().position().y, player().transform().position().z});
+  while (clock().time() < 25) frame();  // past the branch at z 900 and the marker at 1406
+  EXPECT_EQ(count_log("sukhi tehni"), 1);
+  EXPECT_EQ(count_log("oneee"), 1);
+  EXPECT_LT(ctl().taqat, 100);
+}
+
+}  // namespace
+}  // namespace sw::test

@@ -1,0 +1,66 @@
+#include "ride_fixture.h"
+
+namespace sw::test {
+namespace {
+
+class RideLoop : public RideTest {};
+
+TEST_F(RideLoop, TiltSteersAtSeventyTimesTheSquare) {
+  for (float g : {0.5f, -0.5f}) {
+    SCOPED_TRACE(g);
+    start_ride();
+    ride_to_go();
+    float x0 = player().transform().position().x;
+    in().set_acceleration({g, 0, -1});
+    frame(60);  // one second of game time
+    EXPECT_NEAR(player().transform().position().x - x0, g > 0 ? 17.5f : -17.5f, 0.05f);
+  }
+}
+
+TEST_F(RideLoop, PausedRiderIsNotSteeredAndASecondBackKeyDoesNothing) {
+  start_ride();
+  frame(30);
+  in().press_key(Key::Escape);
+  frame();
+  in().release_key(Key::Escape);
+  frame();
+  EXPECT_TRUE(ctl().isgp);  // also during the countdown
+  EXPECT_EQ(clock().time_scale(), 0);
+  in().set_acceleration({1, 0, -1});
+  float x0 = player().transform().position().x;
+  in().press_key(Key::Escape);
+  frame();
+  in().release_key(Key::Escape);
+  frame(30);
+  EXPECT_EQ(player().transform().position().x, x0);
+  EXPECT_TRUE(ctl().isgp);
+}
+
+TEST_F(RideLoop, TargetTestUsesLastFramesDistance) {
+  start_ride();  // seed 3: distance mission of 2 " Km"
+  ride_to_go();
+  place_rider(3087.5f);
+  frame();
+  EXPECT_GE(ctl().dis, 2.0f);
+  EXPECT_FALSE(ctl().isgo);
+  frame();
+  EXPECT_TRUE(ctl().isgo);
+  EXPECT_TRUE(ctl().ywyl);
+}
+
+TEST_F(RideLoop, VrRestartCountdownReloadsBelowOne) {
+  start_ride(ride(3, 4, true));
+  ride_to_go();
+  ctl().on_trigger_enter(collider("Course/Segment1/Finish1"));
+  controller* before = &ctl();
+  double t0 = clock().unscaled_time();
+  while (!ctl().cdown) frame();
+  EXPECT_NEAR(clock().unscaled_time() - t0, 1.8, 0.02);
+  EXPECT_NEAR(ctl().tame, 3, 0.02);
+  while (&ctl() == before) frame();
+  EXPECT_NEAR(clock().unscaled_time() - t0, 3.8, 0.04);
+  EXPECT_EQ(controller::level, 1);
+}
+
+}  // namespace
+}  // namespace sw::test
