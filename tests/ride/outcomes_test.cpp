@@ -1,0 +1,153 @@
+#include "engine/core/prefs_store.h"
+#include "ride_fixture.h"
+
+namespace sw::test {
+namespace {
+
+class Outcomes : public RideTest {
+ protected:
+  // Seconds of real time from now until the condition holds.
+  double until(const std::function<bool()>& done, double limit = 10) {
+    double t0 = clock().unscaled_time();
+    while (!done() && clock().unscaled_time() - t0 < limit) frame();
+    return clock().unscaled_time() - t0;
+  }
+  std::string scene_run_id() { return player().path() + std::to_string(reinterpret_cast<uintptr_t>(&ctl())); }
+  double log_time(const std::string& message) {
+    for (const auto& line : t->log().lines())
+      if (line.ends_with(" info " + message)) return std::stod(line.substr(line.find(' ') + 1));
+    return -1;
+  }
+};
+
+TEST_F(Outcomes, CompleteTimelineByMode) {
+  struct Case {
+    bool vr;
+    double event_at, reload_at;
+  };
+  for (const Case& c : {Case{false, 3.5, 4.5}, Case{true, 2.0, 3.0}}) {
+    SCOPED_TRACE(c.vr ? "VR" : "Simple");
+    start_ride(ride(3, 1, c.vr));
+    ride_to_go();
+    place_rider(3100);
+    frame();
+    float ridden = ctl().dis;
+    frame();  // the target test sees the distance now
+    ASSERT_TRUE(ctl().isgo);
+    double t0 = clock().unscaled_time();
+    controller* run = &ctl();
+    EXPECT_EQ(controller::level, 2);
+    EXPECT_TRUE(ctl().mc_show);
+    EXPECT_EQ(t->engine().prefs().get_float("best", 0), ridden);
+    EXPECT_NEAR(until([&] { return !ctl().mc_show; }), 1.0, 0.02);
+    if (!c.vr) {
+      EXPECT_NEAR(until([&] { return ctl().isloading; }, 1), 0.0, 0.02);
+    } else {
+      EXPECT_FALSE(ctl().isloading);
+    }
+    until([&] { return count_log("type: LevelCompleted   :: value: 2") > 0; });
+    EXPECT_NEAR(clock().unscaled_time() - t0, c.event_at, 0.03);
+    EXPECT_FALSE(ctl().isloading);
+    EXPECT_TRUE(ctl().fin_fout);
+    until([&] { return &ctl() != run; });
+    EXPECT_NEAR(clock().unscaled_time() - t0, c.reload_at, 0.03);
+    EXPECT_FALSE(ctl().isgo);
+    frame();
+    EXPECT_EQ(ctl().target, 4);  // the next run asks for level 2's distance, or its flags
+  }
+}
+
+TEST_F(Outcomes, FailTimelineByMode) {
+  for (bool vr : {false, true}) {
+    SCOPED_TRACE(vr ? "VR" : "Simple");
+    start_ride(ride(3, 4, vr));
+    ride_to_go();
+    t->engine().prefs().set_float("best", 100);
+    ctl().on_trigger_enter(collider("Course/Segment1/Finish1"));
+    double t0 = clock().unscaled_time();
+    EXPECT_EQ(clock().time_scale(), 0);
+    until([&] { return count_log("type: LevelFailed   :: value: 4") > 0; });
+    EXPECT_NEAR(clock().unscaled_time() - t0, 0.3, 0.02);
+    until([&] { return controller::level == 1; });
+    EXPECT_NEAR(clock().unscaled_time() - t0, 0.8, 0.02);
+    EXPECT_EQ(t->engine().prefs().get_float("best", 0), 100);  // not beaten
+    EXPECT_EQ(clock().time_scale(), vr ? 1 : 0);
+    frame(300);
+    if (!vr) {
+      EXPECT_EQ(clock().time_scale(), 0);  // waits for the player's control
+      EXPECT_TRUE(ctl().isgo);
+    }
+  }
+}
+
+TEST_F(Outcomes, BestIsWrittenOnlyWhenBeaten) {
+  start_ride();
+  ride_to_go();
+  ctl().dis = -0.05f;
+  ctl().on_trigger_enter(collider("Course/Segment1/Finish1"));
+  frame(60);
+  EXPECT_FALSE(t->engine().prefs().has_key("best"));
+}
+
+TEST_F(Outcomes, WithoutAdsOnlyTheLogLineAndTheSameTiming) {
+  RideOptions o = ride();
+  o.ads = false;
+  start_ride(o);
+  ride_to_go();
+  place_rider(3100);
+  frame(2);
+  double t0 = clock().unscaled_time();
+  until([&] { return count_log("type: LevelCompleted   :: value: 2") > 0; });
+  EXPECT_NEAR(clock().unscaled_time() - t0, 3.5, 0.03);
+  EXPECT_EQ(count_log("Requesting Interstitial ad."), 0);
+}
+
+TEST_F(Outcomes, CompleteInSimpleModeAsksTheAdsServiceForAnInterstitial) {
+  start_ride();
+  ride_to_go();
+  place_rider(3100);
+  frame(2);
+  double t0 = clock().unscaled_time();
+  until([&] { return count_log("Requesting Interstitial ad.") > 0; });
+  EXPECT_NEAR(clock().unscaled_time() - t0, 1.5, 0.03);
+}
+
+TEST_F(Outcomes, ResumeTakesTwoAndAHalfSecondsFrozen) {
+  start_ride();
+  ride_to_go();
+  ctl().on_pause_control();
+  EXPECT_TRUE(ctl().isgp);
+  EXPECT_EQ(clock().time_scale(), 0);
+  ctl().on_resume_control();
+  double t0 = clock().unscaled_time();
+  EXPECT_TRUE(ctl().isloading);
+  double done = until([&] { return !ctl().isgp; });
+  EXPECT_NEAR(done, 2.5, 0.02);
+  EXPECT_FALSE(ctl().isloading);
+  EXPECT_EQ(clock().time_scale(), 1);
+  (void)t0;
+}
+
+TEST_F(Outcomes, RestartKeepsTheLevelFromPauseAndResetsItAfterAFailure) {
+  for (bool failed : {false, true}) {
+    SCOPED_TRACE(failed ? "after a failure" : "from the pause");
+    start_ride(ride(3, 3));
+    ride_to_go();
+    if (failed) {
+      ctl().on_trigger_enter(collider("Course/Segment1/Finish1"));
+      frame(60);
+    } else {
+      ctl().on_pause_control();
+    }
+    controller* run = &ctl();
+    ctl().on_restart_control();
+    double took = until([&] { return &ctl() != run; });
+    EXPECT_NEAR(took, 2.5, 0.03);
+    EXPECT_EQ(clock().time_scale(), 1);
+    EXPECT_EQ(controller::level, failed ? 1 : 3);
+    EXPECT_EQ(t->world().active_index(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace sw::test
