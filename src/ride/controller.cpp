@@ -17,8 +17,8 @@ namespace sw {
 
 namespace {
 
-constexpr float kFadeInStep = 0.075f;    // per frame, towards opaque
-constexpr float kFadeOutStep = 0.01f;    // per frame, towards transparent
+constexpr float kFadeInStep = 0.075f;  // per frame, towards opaque
+constexpr float kFadeOutStep = 0.01f;  // per frame, towards transparent
 constexpr float kEditorSideDivisor = 1.5f;
 constexpr float kEditorSpeedDivisor = 50;
 constexpr float kEditorHeadingGain = 15;
@@ -33,7 +33,8 @@ void set_renderer_materials(GameObject& object, const std::vector<std::shared_pt
     return;
   void* list = field->address(renderer);
   field->type->array_resize(list, materials.size());
-  for (size_t i = 0; i < materials.size(); ++i) field->type->element->asset_set(field->type->array_at(list, i), materials[i]);
+  for (size_t i = 0; i < materials.size(); ++i)
+    field->type->element->asset_set(field->type->array_at(list, i), materials[i]);
 }
 
 void set_enabled_by_name(GameObject& object, std::string_view type_name, bool enabled) {
@@ -147,10 +148,11 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("ls_scoreLevel", &controller::ls_scoreLevel)
       .field("loadText", &controller::loadText)
       // Everything the run uses unconditionally; the ads service and the body parts come at run time.
-      .require({"mat", "cnvs", "lvl_txt", "speed_txt", "dis_txt", "health_txt", "msn_dis_txt", "msn_blue_txt",
-                "msn_red_txt", "msn_dis", "msn_blue", "msn_red", "pehla_tota", "dusra_tota", "cb_cam", "countdown",
-                "anim", "sk", "laal_mat", "neela_mat", "jhanday_", "cam1", "cam2", "cam3", "coll1", "coll2", "three3",
-                "two2", "one1", "tehni", "pine", "watta", "marne_ki_awaz", "flag_ki_awaz", "jeet_ki_awaz"})
+      .require({"mat",          "cnvs",        "lvl_txt", "speed_txt", "dis_txt",       "health_txt",   "msn_dis_txt",
+                "msn_blue_txt", "msn_red_txt", "msn_dis", "msn_blue",  "msn_red",       "pehla_tota",   "dusra_tota",
+                "cb_cam",       "countdown",   "anim",    "sk",        "laal_mat",      "neela_mat",    "jhanday_",
+                "cam1",         "cam2",        "cam3",    "coll1",     "coll2",         "three3",       "two2",
+                "one1",         "tehni",       "pine",    "watta",     "marne_ki_awaz", "flag_ki_awaz", "jeet_ki_awaz"})
       .method("shuru_karo", &controller::shuru_karo)
       .method("ooo_false", &controller::ooo_false)
       .method("ttt_false", &controller::ttt_false)
@@ -291,8 +293,10 @@ void controller::update() {
 
   if (!shuru_kar_dia) {
     tame += time().delta();
-    if (tame > 2) wnum = one1;
-    else if (tame > 1) wnum = two2;
+    if (tame > 2)
+      wnum = one1;
+    else if (tame > 1)
+      wnum = two2;
   }
 
   if (cdown) {
@@ -310,11 +314,15 @@ void controller::update() {
   if (fade && mat) {
     float a = mat->color.a;
     if (fin_fout) {
-      if (a >= 1) fade = false;
-      else mat->color.a = a + kFadeInStep;
+      if (a >= 1)
+        fade = false;
+      else
+        mat->color.a = a + kFadeInStep;
     } else {
-      if (a <= 0) fade = false;
-      else mat->color.a = a - kFadeOutStep;
+      if (a <= 0)
+        fade = false;
+      else
+        mat->color.a = a - kFadeOutStep;
     }
   }
 }
@@ -378,8 +386,10 @@ void controller::on_trigger_enter(Collider& other) {
   }
   if (name == "Box004") {
     play(flag_ki_awaz);
-    if (mode == 2) ++red_count;
-    else if (mode == 1) ++blue_count;
+    if (mode == 2)
+      ++red_count;
+    else if (mode == 1)
+      ++blue_count;
     if (red_count >= target_red && blue_count >= target_blue && !awaz_de_di) {
       awaz_de_di = true;
       start_sequence(awaz_nikalo());
@@ -421,9 +431,14 @@ void controller::ShowAds(int32_t type) {
       a->HideBigBannerAd();
       a->HideBannerAd();
       break;
-    case 3: a->ShowInterstitialAd(); break;
-    case 5: a->HideBannerAd(); break;
-    default: break;
+    case 3:
+      a->ShowInterstitialAd();
+      break;
+    case 5:
+      a->HideBannerAd();
+      break;
+    default:
+      break;
   }
 }
 

@@ -32,44 +32,44 @@ class controller : public Behaviour {
   static inline int32_t level = 1;  // current level; survives scene loads
 
   // Run state.
-  bool isgo = false;  // the run is over
-  bool isgp = false;  // paused
-  bool ywyl = false;  // while isgo: completed (true) or failed
-  bool mc_show = false;  // the success picture is up
-  bool fin_fout = false;  // cover fade direction: towards opaque when set
-  bool fade = false;  // a cover fade runs
+  bool isgo = false;           // the run is over
+  bool isgp = false;           // paused
+  bool ywyl = false;           // while isgo: completed (true) or failed
+  bool mc_show = false;        // the success picture is up
+  bool fin_fout = false;       // cover fade direction: towards opaque when set
+  bool fade = false;           // a cover fade runs
   bool shuru_kar_dia = false;  // the ride has started (go signal)
-  bool cdown = false;  // VR restart countdown runs
-  int32_t mode = 0;  // mission: 0 distance, 1 blue flags, 2 red flags
+  bool cdown = false;          // VR restart countdown runs
+  int32_t mode = 0;            // mission: 0 distance, 1 blue flags, 2 red flags
   int32_t red_count = 0;
   int32_t blue_count = 0;
   int32_t target_red = 0;
   int32_t target_blue = 0;
   std::shared_ptr<Material> mat;  // the cover; only its alpha changes
-  float native_width = 1280;  // virtual GUI canvas
+  float native_width = 1280;      // virtual GUI canvas
   float native_height = 800;
-  float taqat = 100;  // health, percent; not clamped
-  float speed = 0;  // world units per second
-  float dis = 0;  // distance in " Km"
-  float tame = 0;  // countdown clock, up at the start, down for the VR restart
+  float taqat = 100;              // health, percent; not clamped
+  float speed = 0;                // world units per second
+  float dis = 0;                  // distance in " Km"
+  float tame = 0;                 // countdown clock, up at the start, down for the VR restart
   std::shared_ptr<Texture> wnum;  // countdown number on screen
-  bool ooo = false;  // ready picture
-  bool ttt = false;  // go picture
-  bool awaz_de_di = false;  // the flag mission's win sound is scheduled
-  bool satt_lag_gai = false;  // hurdle latch, cleared 1 s after a hit
-  int32_t target = 0;  // distance to ride, " Km"
-  bool mood = false;  // VR layout
-  bool isloading = false;  // loading overlay
-  bool iscomplete = false;  // mission complete has started
+  bool ooo = false;               // ready picture
+  bool ttt = false;               // go picture
+  bool awaz_de_di = false;        // the flag mission's win sound is scheduled
+  bool satt_lag_gai = false;      // hurdle latch, cleared 1 s after a hit
+  int32_t target = 0;             // distance to ride, " Km"
+  bool mood = false;              // VR layout
+  bool isloading = false;         // loading overlay
+  bool iscomplete = false;        // mission complete has started
 
   // Scene references.
   Ref<GameObject> cnvs;  // VR HUD canvas
   Ref<Text> lvl_txt, speed_txt, dis_txt, health_txt, msn_dis_txt, msn_blue_txt, msn_red_txt;
   Ref<GameObject> msn_dis, msn_blue, msn_red;  // mission panels
-  Ref<GameObject> pehla_tota, dusra_tota;  // first and second course segment
-  Ref<GameObject> cb_cam;  // camera base; its first child has the stereo camera and the look control
-  Ref<AdsController> ads;  // found at run time
-  Ref<Rigidbody> rb;  // taken at start
+  Ref<GameObject> pehla_tota, dusra_tota;      // first and second course segment
+  Ref<GameObject> cb_cam;    // camera base; its first child has the stereo camera and the look control
+  Ref<AdsController> ads;    // found at run time
+  Ref<Rigidbody> rb;         // taken at start
   Ref<AudioSource> asource;  // taken at start
   std::shared_ptr<AudioClip> countdown;
   Ref<Animation> anim;  // plays sk at the go signal
@@ -78,7 +78,7 @@ class controller : public Behaviour {
   std::vector<std::shared_ptr<Material>> neela_mat = std::vector<std::shared_ptr<Material>>(2);
   std::vector<Ref<GameObject>> jhanday_ = std::vector<Ref<GameObject>>(2);  // the two flag rows
   Ref<GameObject> cam1, cam2, cam3;  // camera rig: 1 and 2 in VR, 3 in Simple mode
-  Ref<GameObject> coll1, coll2;  // shown only in flag missions
+  Ref<GameObject> coll1, coll2;      // shown only in flag missions
   std::shared_ptr<Texture> three3, two2, one1;
 
   // Sounds of contacts and outcomes.

@@ -128,8 +128,7 @@ void FirstPersonBodyController::fixed_update() {
       body.set_velocity({v.x, 0, v.z});
       body.add_force({0, movementSettings.JumpForce, 0}, ForceMode::Impulse);
       m_Jumping = true;
-    } else if (!m_Jumping && std::fabs(in.x) < kEpsilon && std::fabs(in.y) < kEpsilon &&
-               body.velocity().length() < 1) {
+    } else if (!m_Jumping && std::fabs(in.x) < kEpsilon && std::fabs(in.y) < kEpsilon && body.velocity().length() < 1) {
       body.sleep();
     }
   } else {
@@ -139,8 +138,10 @@ void FirstPersonBodyController::fixed_update() {
   m_Jump = false;
 
   Vec3 p = transform().position();
-  if (p.x > kMaxX) transform().set_position({kMaxX, p.y, p.z});
-  else if (p.x < kMinX) transform().set_position({kMinX, p.y, p.z});
+  if (p.x > kMaxX)
+    transform().set_position({kMaxX, p.y, p.z});
+  else if (p.x < kMinX)
+    transform().set_position({kMinX, p.y, p.z});
 }
 
 }  // namespace sw

@@ -1,21 +1,20 @@
 // The real ride scene in a headless engine with physics, and handles on its parts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
 #include "engine/core/prefs_store.h"
-#include "engine/core/screen_service.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/screen_service.h"
 #include "engine/tempstub/stub.h"
 #include "ride/controller.h"
 #include "ride/first_person_body_controller.h"
@@ -25,7 +24,7 @@ namespace sw::test {
 
 struct RideOptions {
   bool vr = false;
-  bool ads = true;  // keep the scene's AdsManager
+  bool ads = true;    // keep the scene's AdsManager
   uint64_t seed = 3;  // 3 draws a distance mission, 1 a blue one, 9 a red one
   int level = 1;
   bool editor = false;

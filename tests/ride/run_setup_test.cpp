@@ -127,8 +127,9 @@ TEST_F(RunSetup, AMissingReferenceFailsTheLoadNamingObjectAndField) {
   comps[0].erase("cnvs");
   auto scene = t->engine().loader().load_text(j.dump(), "scenes/ride.json", 1);
   EXPECT_FALSE(scene);
-  EXPECT_EQ(t->engine().loader().last_error(),
-            "Cannot load scene scenes/ride.json: Player.controller.cnvs: required, but not set (or an element is missing)");
+  EXPECT_EQ(
+      t->engine().loader().last_error(),
+      "Cannot load scene scenes/ride.json: Player.controller.cnvs: required, but not set (or an element is missing)");
   j = ride_scene_json();
   (*find_entry(j["objects"], "Player"))["components"][0]["jhanday_"] = {"Course/Segment1/Flags1", nullptr};
   EXPECT_FALSE(t->engine().loader().load_text(j.dump(), "scenes/ride.json", 1));
