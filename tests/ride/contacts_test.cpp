@@ -69,7 +69,7 @@ TEST_F(Contacts, UnnamedHurdleSetsTheLatchOnly) {
   ctl().on_trigger_enter(box);
   EXPECT_EQ(ctl().taqat, 100);
   EXPECT_TRUE(ctl().satt_lag_gai);
-  EXPECT_TRUE(temp_played_sounds().size() == 1);  // the countdown only
+  EXPECT_EQ(sounds().played().size(), 1u);  // the countdown only
   frame(60);
   EXPECT_FALSE(ctl().satt_lag_gai);
 }

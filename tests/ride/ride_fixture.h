@@ -15,7 +15,8 @@
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/screen_service.h"
-#include "engine/tempstub/stub.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_audio_device.h"
 #include "ride/controller.h"
 #include "ride/first_person_body_controller.h"
 #include "support/test_engine.h"
@@ -61,7 +62,7 @@ class RideTest : public testing::Test {
  protected:
   void start_ride(RideOptions o = {}) {
     t = std::make_unique<TestEngine>(engine_options(o));
-    temp_played_sounds().clear();
+    sounds().clear();
     if (o.vr) t->engine().prefs().set_int("mudu", 1);
     controller::level = o.level;
     auto j = ride_scene_json();
@@ -116,9 +117,10 @@ class RideTest : public testing::Test {
     auto all = t->log().messages();
     return static_cast<int>(std::count(all.begin(), all.end(), m));
   }
+  HeadlessAudioDevice& sounds() const { return dynamic_cast<HeadlessAudioDevice&>(t->engine().audio().device()); }
   int count_sound(const std::string& clip) const {
-    auto& s = temp_played_sounds();
-    return static_cast<int>(std::count(s.begin(), s.end(), clip));
+    const auto& s = sounds().played();
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const PlayedSound& p) { return p.clip == clip; }));
   }
 
   std::unique_ptr<TestEngine> t;
