@@ -18,6 +18,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
 #include "engine/physics/physics_world.h"
+#include "platform/render.h"
 
 namespace sw {
 
@@ -54,6 +55,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   physics_ = std::make_unique<PhysicsWorld>(*world_, *log_);
   services_.physics = physics_.get();
   register_physics_types(*registry_);
+  register_render_types(*registry_);
   add_system(*physics_);
 
   // Canvas clicks before the GUI passes, so both see the same frame; sounds last.
