@@ -34,11 +34,10 @@ class RenderHarness {
   TestEngine& t() { return t_; }
   Renderer& renderer() { return *renderer_; }
   // Runs one frame and returns the picture of it.
-  Image frame(int scale = 1) {
+  PixelImage frame(int scale = 1) {
     renderer_->request_capture(scale);
     t_.frames(1);
-    auto shots = renderer_->take_captures();
-    return shots.empty() ? Image{} : shots.back();
+    return renderer_->take_capture(scale).value_or(PixelImage{});
   }
 
  private:

@@ -43,7 +43,7 @@ class RenderScene : public testing::Test {
 TEST_F(RenderScene, DrawsMeshesWhereTheCameraLooksAndClearsTheRest) {
   cube("Red", {0, 0, 5}, {1, 0, 0, 1});
   cube("Green", {2.5f, 0, 5}, {0, 1, 0, 1});  // right of the view centre: the world is left-handed
-  Image img = h.frame();
+  PixelImage img = h.frame();
   ASSERT_EQ(img.width, 320);
   ASSERT_EQ(img.height, 200);
   expect_near(img.pixel(160, 100), {1, 0, 0, 1}, "centre");
@@ -73,7 +73,7 @@ TEST_F(RenderScene, DrawsManyIdenticalMeshesInOneInstancedCall) {
 TEST_F(RenderScene, BlendsATransparentMaterialOverWhatIsBehind) {
   cube("Back", {0, 0, 10}, {1, 1, 1, 1}).transform().set_local_scale({20, 20, 1});
   MeshRenderer& cover = cube("Cover", {0, 0, 2}, {0, 0, 0, 0.5f});
-  Image img = h.frame();
+  PixelImage img = h.frame();
   expect_near(img.pixel(160, 100), {0.5f, 0.5f, 0.5f, 1}, "half cover");
   cover.materials[0]->color.a = 0;  // faded out: the material is shared and mutable
   img = h.frame();
@@ -90,7 +90,7 @@ TEST_F(RenderScene, FogFadesFarMeshesIntoTheFogColour) {
   camera->far_clip = 500;
   cube("Near", {-1, 0, 5}, {1, 0, 0, 1});
   cube("Far", {40, 0, 100}, {1, 0, 0, 1}).transform().set_local_scale({20, 20, 20});
-  Image img = h.frame();
+  PixelImage img = h.frame();
   expect_near(img.pixel(125, 100), {1, 0, 0, 1}, "near");
   expect_near(img.pixel(229, 100), {0.5f, 0.5f, 0.5f, 1}, "far");
 }
@@ -99,7 +99,7 @@ TEST_F(RenderScene, StereoCameraDrawsTwoEyesSideBySide) {
   cube("Red", {0, 0, 5}, {1, 0, 0, 1});
   auto& stereo = camera->game_object().add_component<StereoCamera>();
   stereo.distortion = false;
-  Image img = h.frame();
+  PixelImage img = h.frame();
   EXPECT_EQ(h.renderer().stats().eyes, 2);
   // Each eye sees the cube near the middle of its own half.
   expect_near(img.pixel(80, 100), {1, 0, 0, 1}, "left eye");
@@ -119,7 +119,7 @@ TEST_F(RenderScene, StereoCameraDrawsTwoEyesSideBySide) {
 
 TEST_F(RenderScene, EnlargedCaptureIsTwiceTheScreenSize) {
   cube("Red", {0, 0, 5}, {1, 0, 0, 1});
-  Image img = h.frame(2);
+  PixelImage img = h.frame(2);
   EXPECT_EQ(img.width, 640);
   EXPECT_EQ(img.height, 400);
   expect_near(img.pixel(320, 200), {1, 0, 0, 1}, "centre");

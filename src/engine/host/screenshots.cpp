@@ -9,10 +9,9 @@
 namespace sw {
 
 ScreenshotWriter::ScreenshotWriter(Renderer& renderer, ScriptPlayer& player)
-    : renderer_(renderer), player_(player), last_(std::make_shared<std::optional<Image>>()) {
+    : renderer_(renderer), player_(player), last_(std::make_shared<std::optional<PixelImage>>()) {
   player_.set_screenshot([&renderer, last = last_](const std::filesystem::path& file) {
-    auto kept = renderer.take_captures();
-    if (!kept.empty()) *last = std::move(kept.back());
+    if (auto kept = renderer.take_capture(1)) *last = std::move(kept);
     return last->has_value() && write_png(**last, file);
   });
 }

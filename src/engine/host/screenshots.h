@@ -22,7 +22,7 @@ class ScreenshotWriter {
  private:
   Renderer& renderer_;
   ScriptPlayer& player_;
-  std::shared_ptr<std::optional<Image>> last_;  // the latest kept frame, shared with the hook
+  std::shared_ptr<std::optional<PixelImage>> last_;  // the latest kept frame, shared with the hook
 };
 
 // A new file name under data_dir/screenshots/, made if missing; nothing when it cannot be made.

@@ -16,13 +16,13 @@ const char* kVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-uniform vec2 u_target;
+uniform mat4 u_clip;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  gl_Position = vec4(a_position.x / u_target.x * 2.0 - 1.0, 1.0 - a_position.y / u_target.y * 2.0, 0.0, 1.0);
+  gl_Position = u_clip * vec4(a_position, 0.0, 1.0);
 }
 )";
 
@@ -44,7 +44,7 @@ struct Line {
 bool Canvas2D::init(std::string& error) {
   program_ = gl::build_program(kVertex, kFragment, error);
   if (!program_) return false;
-  target_uniform_ = glGetUniformLocation(program_.id(), "u_target");
+  clip_uniform_ = glGetUniformLocation(program_.id(), "u_clip");
   texture_uniform_ = glGetUniformLocation(program_.id(), "u_texture");
   vao_ = gl::make_vertex_array();
   buffer_ = gl::make_buffer();
@@ -63,10 +63,25 @@ bool Canvas2D::init(std::string& error) {
 void Canvas2D::begin(int w, int h) {
   width_ = w;
   height_ = h;
+  // Pixels with y down to clip space.
+  clip_ = Mat4::identity();
+  clip_.m[0] = 2.0f / static_cast<float>(std::max(w, 1));
+  clip_.m[5] = -2.0f / static_cast<float>(std::max(h, 1));
+  clip_.m[12] = -1;
+  clip_.m[13] = 1;
+  world_ = false;
+  text_scale_ = 1;
   transform_ = Mat4::identity();
   draw_calls_ = 0;
   vertices_.clear();
   batch_texture_ = 0;
+}
+
+void Canvas2D::begin_world(const Mat4& clip_from_canvas, float text_scale) {
+  begin(1, 1);
+  clip_ = clip_from_canvas;
+  world_ = true;
+  text_scale_ = text_scale;
 }
 
 void Canvas2D::set_transform(const Mat4& m) { transform_ = m; }
@@ -97,7 +112,7 @@ void Canvas2D::image(Rect r, const std::shared_ptr<Texture>& texture, Color tint
 }
 
 Vec2 Canvas2D::measure(std::string_view s, const TextStyle& style) {
-  float sy = std::max(std::fabs(transform_.m[5]), 1e-3f);
+  float sy = world_ ? text_scale_ : std::max(std::fabs(transform_.m[5]), 1e-3f);
   const BakedFont* f = fonts_.get(style.font, style.size * sy);
   if (!f) {
     std::string copy(s);
@@ -123,7 +138,7 @@ Vec2 Canvas2D::measure(std::string_view s, const TextStyle& style) {
 void Canvas2D::text(Rect r, std::string_view s, const TextStyle& style) {
   if (s.empty() || style.color.a <= 0) return;
   // Bake at the size the text has on the target so it stays sharp when the canvas is scaled.
-  float sy = std::max(std::fabs(transform_.m[5]), 1e-3f);
+  float sy = world_ ? text_scale_ : std::max(std::fabs(transform_.m[5]), 1e-3f);
   const BakedFont* f = fonts_.get(style.font, style.size * sy);
   if (!f) {
     builtin_text(r, s, style);
@@ -159,7 +174,7 @@ void Canvas2D::text(Rect r, std::string_view s, const TextStyle& style) {
   }
   lines.push_back({start, s.size(), pen * unit});
 
-  int ax = static_cast<int>(style.anchor) % 3, ay = static_cast<int>(style.anchor) / 3;
+  int ax = clamp(style.anchor, 0, 8) % 3, ay = clamp(style.anchor, 0, 8) / 3;
   float line_h = f->line_height() * unit;
   float block_h = line_h * static_cast<float>(lines.size());
   float y = r.y + (ay == 0 ? 0 : ay == 1 ? (r.height - block_h) * 0.5f : r.height - block_h);
@@ -185,7 +200,7 @@ void Canvas2D::builtin_text(Rect r, std::string_view s, const TextStyle& style) 
   std::string copy(s);
   float k = style.size / 12.0f;
   float w = stb_easy_font_width(copy.data()) * k, h = stb_easy_font_height(copy.data()) * k;
-  int ax = static_cast<int>(style.anchor) % 3, ay = static_cast<int>(style.anchor) / 3;
+  int ax = clamp(style.anchor, 0, 8) % 3, ay = clamp(style.anchor, 0, 8) / 3;
   float x = r.x + (ax == 0 ? 0 : ax == 1 ? (r.width - w) * 0.5f : r.width - w);
   float y = r.y + (ay == 0 ? 0 : ay == 1 ? (r.height - h) * 0.5f : r.height - h);
   std::vector<float> buffer(copy.size() * 270 + 64);
@@ -200,11 +215,17 @@ void Canvas2D::builtin_text(Rect r, std::string_view s, const TextStyle& style) 
 void Canvas2D::flush() {
   if (vertices_.empty()) return;
   glUseProgram(program_.id());
-  glUniform2f(target_uniform_, static_cast<float>(width_), static_cast<float>(height_));
+  glUniformMatrix4fv(clip_uniform_, 1, GL_FALSE, clip_.m);
   glUniform1i(texture_uniform_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batch_texture_);
-  glDisable(GL_DEPTH_TEST);
+  if (world_) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -217,6 +238,8 @@ void Canvas2D::flush() {
   vertices_.clear();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
 }
 
 void Canvas2D::end() { flush(); }

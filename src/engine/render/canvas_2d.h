@@ -15,15 +15,11 @@
 
 namespace sw {
 
-enum class TextAnchor : int {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
-};
-
 struct TextStyle {
   std::shared_ptr<Font> font;  // null: the built-in line font
   float size = 16;             // canvas units
   Color color{1, 1, 1, 1};
-  TextAnchor anchor = TextAnchor::UpperLeft;
+  int anchor = 0;  // rows upper, middle, lower times columns left, centre, right: 0..8
   bool wrap = false;  // break lines at the rectangle's width; otherwise text overflows it
 };
 
@@ -33,6 +29,9 @@ class Canvas2D {
   bool init(std::string& error);
   // Starts drawing onto the bound target of that size in pixels, with an identity transform.
   void begin(int target_width, int target_height);
+  // Starts drawing canvas units placed in the 3D view by `clip_from_canvas`, depth-tested;
+  // text is baked at `text_scale` pixels per canvas unit.
+  void begin_world(const Mat4& clip_from_canvas, float text_scale);
   // Canvas to target pixels: only the 2D scale and offset of the matrix are used.
   void set_transform(const Mat4& m);
   const Mat4& transform() const { return transform_; }
@@ -58,7 +57,10 @@ class Canvas2D {
   gl::Program program_;
   gl::VertexArray vao_;
   gl::Buffer buffer_;
-  GLint target_uniform_ = -1, texture_uniform_ = -1;
+  GLint clip_uniform_ = -1, texture_uniform_ = -1;
+  Mat4 clip_;  // target pixels (or world canvas units) to clip space
+  bool world_ = false;
+  float text_scale_ = 1;  // world mode: atlas pixels per canvas unit
   std::vector<Vertex> vertices_;
   GLuint batch_texture_ = 0;
   Mat4 transform_;

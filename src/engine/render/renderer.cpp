@@ -18,13 +18,13 @@
 
 namespace sw {
 
-Color Image::pixel(int x, int y) const {
+Color PixelImage::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool write_png(const Image& image, const std::filesystem::path& file) {
+bool write_png(const PixelImage& image, const std::filesystem::path& file) {
   if (image.width <= 0 || image.height <= 0) return false;
   return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
 }
@@ -92,7 +92,18 @@ void Renderer::add_top_layer(int order, Layer layer) {
 
 void Renderer::request_capture(int scale) { capture_scales_.push_back(std::max(1, scale)); }
 
-std::vector<Image> Renderer::take_captures() { return std::exchange(captures_, {}); }
+std::optional<PixelImage> Renderer::take_capture(int scale) {
+  std::optional<PixelImage> found;
+  for (auto it = captures_.begin(); it != captures_.end();) {
+    if (it->first == scale) {
+      found = std::move(it->second);
+      it = captures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return found;
+}
 
 StereoCamera* Renderer::stereo_of(const Camera& camera) const {
   for (StereoCamera* s : stereos_)
@@ -156,7 +167,7 @@ void Renderer::overlay() {
   if (!drawing_) return;
   for (const Pass& p : passes_) {
     draw_layers(p);
-    if (p.keep) captures_.push_back(read_back(*p.target));
+    if (p.keep) captures_.emplace_back(static_cast<int>(p.scale), read_back(*p.target));
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -306,8 +317,8 @@ void Renderer::draw_layers(const Pass& pass) {
   for (const auto& [order, layer] : top_layers_) run(layer);
 }
 
-Image Renderer::read_back(const gl::RenderTarget& target) const {
-  Image img;
+PixelImage Renderer::read_back(const gl::RenderTarget& target) const {
+  PixelImage img;
   img.width = target.width();
   img.height = target.height();
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);

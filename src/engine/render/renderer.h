@@ -24,14 +24,14 @@ namespace sw {
 class Engine;
 
 // A picture read back from the GPU: RGBA, top row first.
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   Color pixel(int x, int y) const;  // x, y from the top-left corner
 };
 
 // False (and nothing written) when the file cannot be written.
-bool write_png(const Image& image, const std::filesystem::path& file);
+bool write_png(const PixelImage& image, const std::filesystem::path& file);
 
 struct FrameStats {
   int draw_calls = 0;
@@ -76,8 +76,8 @@ class Renderer : public EngineSystem {
   // time when the scale differs from the window's).
   void request_capture(int scale = 1);
   bool capture_pending() const { return !capture_scales_.empty(); }
-  // The pictures kept since the last call, in the order asked.
-  std::vector<Image> take_captures();
+  // The latest picture kept at that scale, once.
+  std::optional<PixelImage> take_capture(int scale = 1);
 
   // Copies the last frame into the bound default framebuffer of that size.
   void present(int drawable_width, int drawable_height);
@@ -100,7 +100,7 @@ class Renderer : public EngineSystem {
   void draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew, int eh,
                       float parallax);
   Lighting lighting() const;
-  Image read_back(const gl::RenderTarget& target) const;
+  PixelImage read_back(const gl::RenderTarget& target) const;
   StereoCamera* stereo_of(const Camera& camera) const;
 
   Engine& engine_;
@@ -122,7 +122,7 @@ class Renderer : public EngineSystem {
   std::vector<std::pair<int, Layer>> top_layers_;
   std::vector<int> capture_scales_;  // asked for the next frame
   std::vector<Pass> passes_;         // this frame's
-  std::vector<Image> captures_;
+  std::vector<std::pair<int, PixelImage>> captures_;  // scale and picture
   bool drawing_ = false;  // this frame is being drawn
   bool any_stereo_ = false;
   FrameStats stats_;
