@@ -92,7 +92,7 @@ class StereoCamera : public Behaviour {
   float canvas_fill = 0.85f;     // share of an eye's width the canvas spans
 
   // Head pose relative to the object's rotation when the component was enabled.
-  Quat head_rotation() const { return head_; }
+  Quat head_rotation() const { return yaw_ * tilt_; }
   void reset_head();
 
   void on_enable() override;
@@ -101,7 +101,8 @@ class StereoCamera : public Behaviour {
 
  private:
   Quat rest_;             // the object's local rotation before head tracking took over
-  Quat head_;             // current head pose
+  Quat yaw_;              // head turn about the upright axis of the object's parent
+  Quat tilt_;             // head pitch and roll about its own axes
   bool tracking_ = false;  // the head has moved since enabling, so the object is ours to turn
 };
 

@@ -130,11 +130,12 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Vec2 before = mouse_;
       mouse_ = from_points(e.motion.x, e.motion.y);
       input_.set_pointer(mouse_);
       if (mouse_down_) {
         input_.report_touch(0, TouchPhase::Moved, mouse_, now);
-        mouse_drag_ += Vec2{e.motion.xrel * point_scale, -e.motion.yrel * point_scale};
+        mouse_drag_ += mouse_ - before;
       }
       break;
     }

@@ -45,13 +45,13 @@ void StereoCamera::describe(TypeBuilder<StereoCamera>& t) {
 }
 
 void StereoCamera::reset_head() {
-  head_ = Quat::identity();
+  yaw_ = tilt_ = Quat::identity();
   if (tracking_) transform().set_local_rotation(rest_);
 }
 
 void StereoCamera::on_enable() {
   rest_ = transform().local_rotation();
-  head_ = Quat::identity();
+  yaw_ = tilt_ = Quat::identity();
   tracking_ = false;
 }
 
@@ -72,10 +72,9 @@ void StereoCamera::update() {
   }
   // Yaw about the upright axis, pitch and roll about the head's own: no roll creeps in from
   // turning and nodding alone.
-  head_ = (Quat::angle_axis(turn.y, Vec3::up()) * head_ * Quat::angle_axis(turn.x, Vec3::right()) *
-           Quat::angle_axis(turn.z, Vec3::forward()))
-              .normalized();
-  transform().set_local_rotation(rest_ * head_);
+  yaw_ = (Quat::angle_axis(turn.y, Vec3::up()) * yaw_).normalized();
+  tilt_ = (tilt_ * Quat::angle_axis(turn.x, Vec3::right()) * Quat::angle_axis(turn.z, Vec3::forward())).normalized();
+  transform().set_local_rotation(yaw_ * rest_ * tilt_);
 }
 
 void register_render_types(Registry& registry) {
