@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ads_screen.h"
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/options.h"
@@ -138,7 +139,10 @@ int start(int argc, char** argv) {
       return 1;
     }
     engine.add_system(*renderer);
+    sw::AdsScreen ads_screen(engine, *renderer);
+    engine.add_system(ads_screen);
     int code = sw::run_windowed(engine, plan, *window, *renderer);
+    engine.remove_system(ads_screen);
     engine.remove_system(*renderer);
     return code;
   }
@@ -154,6 +158,8 @@ int start(int argc, char** argv) {
     if (renderer) engine.add_system(*renderer);
     else engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
   }
+  std::unique_ptr<sw::AdsScreen> ads_screen;
+  if (renderer) ads_screen = std::make_unique<sw::AdsScreen>(engine, *renderer);
   int code = sw::run_headless(engine, plan, renderer.get());
   if (renderer) engine.remove_system(*renderer);
   return code;
