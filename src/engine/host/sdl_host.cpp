@@ -5,6 +5,7 @@
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
+#include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
 #include "engine/host/gl_window.h"
@@ -61,8 +62,8 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   bool fullscreen = false;
+  bool enlarged = false;  // F12 went down last frame: this frame is kept at twice the size
   while (!player.finished()) {
-    bool enlarged = false;
     SDL_Event e;
     double now = engine.clock().unscaled_time();
     while (SDL_PollEvent(&e)) {
@@ -91,7 +92,6 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
             fullscreen = !fullscreen;
             SDL_SetWindowFullscreen(window.window(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
           }
-          if (!e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) enlarged = true;
           break;
         default: break;
       }
@@ -111,6 +111,8 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
     engine.run_frame(dt);
     player.after_frame();
     if (enlarged) save_enlarged(engine, renderer);
+    // The key as the game saw it, so a scripted F12 works too.
+    enlarged = engine.input().key_down(Key::F12);
 
     if (engine.screen().sleep_timeout() == Screen::kNeverSleep) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
