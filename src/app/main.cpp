@@ -1,9 +1,12 @@
 // Slopewood: command line, host choice and the game's types.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
+#include "app/ads_screen.h"
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/options.h"
@@ -12,7 +15,10 @@
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/value_json.h"
+#include "engine/host/gl_window.h"
 #include "engine/host/headless_host.h"
+#include "engine/host/sdl_host.h"
+#include "engine/render/renderer.h"
 #include "engine/host/script.h"
 #include "platform/reflect.h"
 #include "sdk/install.h"
@@ -63,6 +69,22 @@ int start(int argc, char** argv) {
     return 2;
   }
 
+  // A window when one is wanted and a display is there; headless otherwise.
+  std::unique_ptr<sw::GlWindow> window;
+  if (!opts.headless) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+      std::fprintf(stderr, "slopewood: no display; running headless\n");
+    } else {
+      sw::GlWindow::Options wo;
+      wo.width = opts.width;
+      wo.height = opts.height;
+      window = sw::GlWindow::open(wo, error);
+      if (!window) std::fprintf(stderr, "slopewood: cannot open a window (%s); running headless\n", error.c_str());
+    }
+  }
+
   sw::EngineConfig config;
   config.assets_dir = sw::find_assets_dir(argv[0]);
   config.data_dir = opts.data_dir ? *opts.data_dir : sw::default_data_dir();
@@ -70,7 +92,7 @@ int start(int argc, char** argv) {
   std::filesystem::create_directories(config.data_dir, ec);
   config.width = opts.width;
   config.height = opts.height;
-  config.headless = true;
+  config.headless = window == nullptr;
   config.editor = opts.editor;
   config.seed = opts.seed;
   config.log_file = opts.log;
@@ -110,8 +132,37 @@ int start(int argc, char** argv) {
     std::fprintf(stderr, "slopewood: %s\n", engine.loader().last_error().c_str());
     return 1;
   }
-  if (!opts.headless) engine.log().warning("The window host is not built yet; running headless");
-  return sw::run_headless(engine, plan);
+  if (window) {
+    auto renderer = sw::Renderer::create(engine, sw::Renderer::Mode::EveryFrame, error);
+    if (!renderer) {
+      std::fprintf(stderr, "slopewood: the renderer cannot start: %s\n", error.c_str());
+      return 1;
+    }
+    engine.add_system(*renderer);
+    sw::AdsScreen ads_screen(engine, *renderer);
+    engine.add_system(ads_screen);
+    int code = sw::run_windowed(engine, plan, *window, *renderer);
+    engine.remove_system(ads_screen);
+    engine.remove_system(*renderer);
+    return code;
+  }
+  // Headless runs draw only the frames that screenshots ask for, on an offscreen context.
+  std::unique_ptr<sw::Renderer> renderer;
+  if (!plan.screenshots.empty()) {
+    sw::GlWindow::Options wo;
+    wo.offscreen = true;
+    wo.width = opts.width;
+    wo.height = opts.height;
+    window = sw::GlWindow::open(wo, error);
+    if (window) renderer = sw::Renderer::create(engine, sw::Renderer::Mode::OnDemand, error);
+    if (renderer) engine.add_system(*renderer);
+    else engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
+  }
+  std::unique_ptr<sw::AdsScreen> ads_screen;
+  if (renderer) ads_screen = std::make_unique<sw::AdsScreen>(engine, *renderer);
+  int code = sw::run_headless(engine, plan, renderer.get());
+  if (renderer) engine.remove_system(*renderer);
+  return code;
 }
 
 }  // namespace

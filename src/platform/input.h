@@ -90,6 +90,9 @@ class Input {
   virtual ~Input() = default;
   // Device acceleration in g; x is the sideways tilt of a phone held in landscape.
   virtual Vec3 acceleration() const = 0;
+  // Rotation rate of the device in degrees per second about its x (pitch), y (yaw) and z (roll)
+  // axes; zero when it has no gyroscope. A desktop host derives it from mouse drags and keys.
+  virtual Vec3 rotation_rate() const { return {}; }
   virtual std::span<const Touch> touches() const = 0;
   int touch_count() const { return static_cast<int>(touches().size()); }
   const Touch& touch(int i) const { return touches()[static_cast<size_t>(i)]; }

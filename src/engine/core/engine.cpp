@@ -20,6 +20,7 @@
 #include "engine/animation/animation.h"
 #include "engine/tween/tween_service.h"
 #include "engine/physics/physics_world.h"
+#include "platform/render.h"
 
 namespace sw {
 
@@ -56,6 +57,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   physics_ = std::make_unique<PhysicsWorld>(*world_, *log_);
   services_.physics = physics_.get();
   register_physics_types(*registry_);
+  register_render_types(*registry_);
   add_system(*physics_);
   tweens_ = std::make_unique<TweenService>(*clock_);
   services_.tweens = tweens_.get();

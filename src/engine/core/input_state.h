@@ -16,6 +16,7 @@ class InputState : public Input {
  public:
   // Host side, between frames.
   void set_acceleration(Vec3 a) { acceleration_ = a; }
+  void set_rotation_rate(Vec3 r) { rotation_rate_ = r; }
   void press_key(Key k) { pending_.push_back({Event::KeyDown, k}); }
   void release_key(Key k) { pending_.push_back({Event::KeyUp, k}); }
   void press_button(std::string name) { pending_buttons_.push_back(std::move(name)); }
@@ -30,6 +31,7 @@ class InputState : public Input {
   void begin_frame();
 
   Vec3 acceleration() const override { return acceleration_; }
+  Vec3 rotation_rate() const override { return rotation_rate_; }
   std::span<const Touch> touches() const override { return touches_; }
   bool key(Key k) const override { return held_[index(k)]; }
   bool key_down(Key k) const override { return down_[index(k)]; }
@@ -56,6 +58,7 @@ class InputState : public Input {
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 
   Vec3 acceleration_;
+  Vec3 rotation_rate_;  // degrees per second
   std::vector<Pending> pending_;
   std::vector<std::string> pending_buttons_;
   std::vector<Touch> pending_touches_;

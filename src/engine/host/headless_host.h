@@ -6,8 +6,10 @@
 namespace sw {
 
 class Engine;
+class Renderer;
 
-// Returns the process exit code.
-int run_headless(Engine& engine, const RunPlan& plan);
+// Returns the process exit code. With a renderer (on an offscreen context), the frames that
+// screenshots ask for are drawn; no other frame is.
+int run_headless(Engine& engine, const RunPlan& plan, Renderer* renderer = nullptr);
 
 }  // namespace sw

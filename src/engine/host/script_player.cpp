@@ -109,6 +109,10 @@ void ScriptPlayer::after_frame() {
   }
 }
 
+bool ScriptPlayer::screenshot_due(double frame_end) const {
+  return next_shot_ < shots_.size() && shots_[next_shot_].t <= frame_end + kTimeTolerance;
+}
+
 bool ScriptPlayer::finished() const {
   if (quit_ || engine_.quit_requested()) return true;
   if (plan_.frames && engine_.clock().frame() >= *plan_.frames) return true;

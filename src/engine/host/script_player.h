@@ -20,6 +20,9 @@ class ScriptPlayer {
   // After the frame: writes due dumps and screenshots.
   void after_frame();
   void set_screenshot(Screenshot s) { screenshot_ = std::move(s); }
+  // Whether a screenshot falls due after the frame ending at `frame_end`: the renderer then
+  // keeps that frame's picture.
+  bool screenshot_due(double frame_end) const;
   bool quit_requested() const { return quit_; }
   // Whether the plan's end (seconds or frames) has been reached.
   bool finished() const;

@@ -1,0 +1,244 @@
+#include "engine/host/sdl_input.h"
+
+#include <cmath>
+
+#include "engine/core/input_state.h"
+
+namespace sw {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.15f;
+constexpr float kDragDegreesPerPixel = 0.2f;  // head turn from a mouse drag
+constexpr float kKeyTurnRate = 60;             // degrees per second from the arrow keys
+
+float stick(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+  if (!pad) return 0;
+  float v = SDL_GameControllerGetAxis(pad, axis) / 32767.0f;
+  if (std::fabs(v) < kStickDeadZone) return 0;
+  return clamp((v - std::copysign(kStickDeadZone, v)) / (1 - kStickDeadZone), -1.0f, 1.0f);
+}
+
+}  // namespace
+
+Key key_from_scancode(SDL_Scancode c) {
+  if (c >= SDL_SCANCODE_A && c <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (c - SDL_SCANCODE_A));
+  if (c >= SDL_SCANCODE_1 && c <= SDL_SCANCODE_9)
+    return static_cast<Key>(static_cast<int>(Key::Num1) + (c - SDL_SCANCODE_1));
+  if (c >= SDL_SCANCODE_F1 && c <= SDL_SCANCODE_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (c - SDL_SCANCODE_F1));
+  switch (c) {
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    default: return Key::None;
+  }
+}
+
+SdlInput::SdlInput(InputState& input) : input_(input) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers, not as a mouse too
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0) open_devices();
+}
+
+SdlInput::~SdlInput() {
+  close_devices();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+}
+
+void SdlInput::open_devices() {
+  for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+    if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+  for (int i = 0; i < SDL_NumSensors(); ++i) {
+    SDL_SensorType type = SDL_SensorGetDeviceType(i);
+    if (type == SDL_SENSOR_ACCEL && !accelerometer_) accelerometer_ = SDL_SensorOpen(i);
+    if (type == SDL_SENSOR_GYRO && !gyroscope_) gyroscope_ = SDL_SensorOpen(i);
+  }
+}
+
+void SdlInput::close_devices() {
+  if (pad_) SDL_GameControllerClose(pad_);
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (gyroscope_) SDL_SensorClose(gyroscope_);
+  pad_ = nullptr;
+  accelerometer_ = gyroscope_ = nullptr;
+}
+
+void SdlInput::key(SDL_Scancode code, bool down, bool repeat) {
+  if (repeat) return;
+  if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE || code == SDL_SCANCODE_AC_BACK) {
+    back_key(down);
+    return;
+  }
+  Key k = key_from_scancode(code);
+  if (k == Key::None) return;
+  if (down) {
+    held_.insert(k);
+    input_.press_key(k);
+  } else if (held_.erase(k)) {
+    input_.release_key(k);
+  }
+}
+
+void SdlInput::back_key(bool down) {
+  // Escape, Backspace and the phone's back button are one back key.
+  if (down && back_sources_++ == 0) input_.press_key(Key::Escape);
+  if (!down && back_sources_ > 0 && --back_sources_ == 0) input_.release_key(Key::Escape);
+}
+
+int SdlInput::finger_for(SDL_FingerID id) {
+  if (auto it = fingers_.find(id); it != fingers_.end()) return it->second.id;
+  // The smallest id not in use, with 0 taken while the mouse button is down.
+  for (int n = 0;; ++n) {
+    bool used = n == 0 && mouse_down_;
+    for (const auto& [sdl, f] : fingers_) used = used || f.id == n;
+    if (!used) {
+      fingers_[id] = {n, {}};
+      return n;
+    }
+  }
+}
+
+void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int width, int height) {
+  auto from_points = [&](int x, int y) {
+    return Vec2{x * point_scale, static_cast<float>(height) - y * point_scale};  // bottom-left origin
+  };
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouse_ = from_points(e.button.x, e.button.y);
+      input_.set_pointer(mouse_);
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down == mouse_down_) break;
+      mouse_down_ = down;
+      if (down) input_.press_pointer();
+      else input_.release_pointer();
+      input_.report_touch(0, down ? TouchPhase::Began : TouchPhase::Ended, mouse_, now);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Vec2 before = mouse_;
+      mouse_ = from_points(e.motion.x, e.motion.y);
+      input_.set_pointer(mouse_);
+      if (mouse_down_) {
+        input_.report_touch(0, TouchPhase::Moved, mouse_, now);
+        mouse_drag_ += mouse_ - before;
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int id = finger_for(e.tfinger.fingerId);
+      // Finger positions come as 0..1 of the window.
+      Vec2 p{e.tfinger.x * width, static_cast<float>(height) - e.tfinger.y * height};
+      fingers_[e.tfinger.fingerId].position = p;
+      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                  : TouchPhase::Moved;
+      input_.report_touch(id, phase, p, now);
+      if (id == 0) {  // the first finger is also the pointer, as on a phone
+        input_.set_pointer(p);
+        if (phase == TouchPhase::Began) input_.press_pointer();
+        if (phase == TouchPhase::Ended) input_.release_pointer();
+      }
+      if (phase == TouchPhase::Ended) fingers_.erase(e.tfinger.fingerId);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+        SDL_GameControllerClose(pad_);
+        pad_ = nullptr;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A && down) input_.press_button("Jump");
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_B) back_key(down);
+      break;
+    }
+    case SDL_SENSORUPDATE:
+      if (gyroscope_ && e.sensor.which == SDL_SensorGetInstanceID(gyroscope_)) {
+        // Radians per second about the device's axes, right-handed, phone held in landscape:
+        // the screen's x is the device's y. Turned into the engine's left-handed degrees.
+        const float* d = e.sensor.data;
+        gyro_rate_ = Vec3{-d[1], d[0], d[2]} * kRadToDeg;
+      }
+      break;
+    default: break;
+  }
+}
+
+void SdlInput::update(float dt) {
+  bool shift = held_.count(Key::LeftShift) || held_.count(Key::RightShift);
+  auto held = [&](Key k) { return held_.count(k) > 0; };
+  // Shift turns the arrow keys to looking around in VR; without it Left/Right steer.
+  float steer = 0;
+  if (held(Key::Right) && !shift) steer += 1;
+  if (held(Key::Left) && !shift) steer -= 1;
+  if (held(Key::D)) steer += 1;
+  if (held(Key::A)) steer -= 1;
+  float pad = stick(pad_, SDL_CONTROLLER_AXIS_LEFTX);
+  if (pad != 0) steer = pad;
+  tilt_.update(steer, dt);
+  if (accelerometer_ && steer == 0 && tilt_.x() == 0) {
+    float d[3] = {0, 0, 0};
+    if (SDL_SensorGetData(accelerometer_, d, 3) == 0) {
+      // m/s² along the device's axes, landscape: the screen's x is the device's y.
+      input_.set_acceleration(Vec3{-d[1], d[0], -d[2]} / SDL_STANDARD_GRAVITY);
+    }
+  } else {
+    input_.set_acceleration(tilt_.acceleration());
+  }
+
+  Vec3 rate;
+  if (gyroscope_) {
+    rate = gyro_rate_;
+  } else {
+    if (dt > 0) rate = Vec3{-mouse_drag_.y, mouse_drag_.x, 0} * (kDragDegreesPerPixel / dt);
+    if (held(Key::Up)) rate.x -= kKeyTurnRate;
+    if (held(Key::Down)) rate.x += kKeyTurnRate;
+    if (shift && held(Key::Right)) rate.y += kKeyTurnRate;
+    if (shift && held(Key::Left)) rate.y -= kKeyTurnRate;
+    rate.x += stick(pad_, SDL_CONTROLLER_AXIS_RIGHTY) * kKeyTurnRate;
+    rate.y += stick(pad_, SDL_CONTROLLER_AXIS_RIGHTX) * kKeyTurnRate;
+  }
+  input_.set_rotation_rate(rate);
+  mouse_drag_ = {};
+}
+
+void SdlInput::release_all(double now) {
+  for (const auto& [sdl, f] : fingers_) {
+    input_.report_touch(f.id, TouchPhase::Canceled, f.position, now);
+    if (f.id == 0) input_.release_pointer();
+  }
+  fingers_.clear();
+  if (mouse_down_) {
+    mouse_down_ = false;
+    input_.release_pointer();
+    input_.report_touch(0, TouchPhase::Canceled, mouse_, now);
+  }
+  for (Key k : held_) input_.release_key(k);
+  held_.clear();
+  if (back_sources_ > 0) input_.release_key(Key::Escape);
+  back_sources_ = 0;
+}
+
+}  // namespace sw

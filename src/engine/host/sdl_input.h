@@ -1,0 +1,58 @@
+// Turns SDL's input events into the engine's input state.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <set>
+
+#include "engine/host/tilt_emulator.h"
+#include "platform/input.h"
+
+namespace sw {
+
+class InputState;
+
+// The engine key for an SDL scancode; Key::None for keys the game does not know.
+Key key_from_scancode(SDL_Scancode code);
+
+class SdlInput {
+ public:
+  explicit SdlInput(InputState& input);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // `point_scale`: drawable pixels per window point; `height`: drawable height in pixels.
+  void handle(const SDL_Event& e, double now, float point_scale, int width, int height);
+  // Once per frame before it runs: the tilt ramp, sensors and the head's turn rate.
+  void update(float dt);
+  // Focus lost: fingers and held keys let go, as a phone does when an app leaves.
+  void release_all(double now);
+
+ private:
+  void key(SDL_Scancode code, bool down, bool repeat);
+  void back_key(bool down);
+  int finger_for(SDL_FingerID id);
+  void open_devices();
+  void close_devices();
+
+  InputState& input_;
+  TiltEmulator tilt_;
+  std::set<Key> held_;               // engine keys held down
+  int back_sources_ = 0;             // Escape, Backspace, AC Back held: one back key
+  struct Finger {
+    int id;        // the engine's finger id
+    Vec2 position;  // last reported, pixels, origin bottom-left
+  };
+  std::map<SDL_FingerID, Finger> fingers_;  // touch-screen fingers down
+  bool mouse_down_ = false;          // the left button acts as finger 0
+  Vec2 mouse_;                       // pixels, origin bottom-left
+  Vec2 mouse_drag_;                  // pixels moved with the button held this frame
+  SDL_GameController* pad_ = nullptr;
+  SDL_Sensor* accelerometer_ = nullptr;
+  SDL_Sensor* gyroscope_ = nullptr;
+  Vec3 gyro_rate_;  // degrees per second, from the sensor
+};
+
+}  // namespace sw

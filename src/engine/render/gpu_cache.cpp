@@ -1,0 +1,95 @@
+#include "engine/render/gpu_cache.h"
+
+#include <cstddef>
+
+namespace sw {
+
+void bind_instance_matrices(GLuint instance_buffer, size_t byte_offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(3 + c);
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 16,
+                          reinterpret_cast<const void*>(byte_offset + sizeof(float) * 4 * c));
+    glVertexAttribDivisor(3 + c, 1);
+  }
+}
+
+GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
+  if (!mesh || mesh->vertices.empty()) return nullptr;
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end() && !it->second.asset.expired()) return it->second.gpu.get();
+
+  auto g = std::make_unique<GpuMesh>();
+  g->vao = gl::make_vertex_array();
+  g->vertices = gl::make_buffer();
+  g->indices = gl::make_buffer();
+  glBindVertexArray(g->vao.id());
+  glBindBuffer(GL_ARRAY_BUFFER, g->vertices.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+               mesh->vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  std::vector<uint32_t> all;
+  for (const auto& sub : mesh->submeshes) {
+    g->submeshes.push_back({static_cast<GLsizei>(sub.size()), all.size() * sizeof(uint32_t)});
+    // Indices past the vertex list would read outside the buffer: drop such a submesh.
+    bool valid = true;
+    for (uint32_t i : sub)
+      if (i >= mesh->vertices.size()) valid = false;
+    if (!valid) g->submeshes.back().count = 0;
+    else all.insert(all.end(), sub.begin(), sub.end());
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indices.id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(uint32_t)), all.data(),
+               GL_STATIC_DRAW);
+  bind_instance_matrices(instance_buffer_, 0);
+  glBindVertexArray(0);
+  GpuMesh* raw = g.get();
+  meshes_[mesh.get()] = {mesh, std::move(g)};
+  return raw;
+}
+
+GLuint GpuCache::texture(const std::shared_ptr<Texture>& tex) {
+  if (!tex || tex->width <= 0 || tex->height <= 0 ||
+      tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
+    return white_.id();
+  auto it = textures_.find(tex.get());
+  if (it != textures_.end() && !it->second.asset.expired()) return it->second.gpu.id();
+  gl::TextureName name = gl::make_texture();
+  glBindTexture(GL_TEXTURE_2D, name.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go up top-first; the samplers flip v so (0, 0) stays the bottom-left corner.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               tex->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  GLuint id = name.id();
+  textures_[tex.get()] = {tex, std::move(name)};
+  return id;
+}
+
+void GpuCache::init_white() {
+  white_ = gl::make_texture();
+  const unsigned char px[4] = {255, 255, 255, 255};
+  glBindTexture(GL_TEXTURE_2D, white_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void GpuCache::collect() {
+  std::erase_if(meshes_, [](const auto& e) { return e.second.asset.expired(); });
+  std::erase_if(textures_, [](const auto& e) { return e.second.asset.expired(); });
+}
+
+}  // namespace sw

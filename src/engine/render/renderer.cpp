@@ -1,0 +1,353 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/engine.h"
+#include "engine/core/log_service.h"
+#include "engine/core/screen_service.h"
+#include "engine/core/world.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace sw {
+
+Color PixelImage::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool write_png(const PixelImage& image, const std::filesystem::path& file) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+}
+
+namespace {
+
+template <class T>
+void add_unique(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <class T>
+void remove(std::vector<T*>& list, T* item) {
+  std::erase(list, item);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(Engine& engine, Mode mode, std::string& error) {
+  std::unique_ptr<Renderer> r(new Renderer(engine, mode));
+  if (!r->init(error)) return nullptr;
+  return r;
+}
+
+Renderer::Renderer(Engine& engine, Mode mode) : engine_(engine), mode_(mode) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::init(std::string& error) {
+  scene_ = std::make_unique<ScenePass>();
+  if (!scene_->init(error)) return false;
+  fonts_ = std::make_unique<FontAtlas>();
+  canvas_ = std::make_unique<Canvas2D>(scene_->cache(), *fonts_);
+  if (!canvas_->init(error)) return false;
+  if (!lens_.init(error)) return false;
+  // Components that were already live before the renderer came.
+  engine_.world().for_each_object([this](GameObject& o) {
+    for (const auto& c : o.components())
+      if (c->is_active_and_enabled()) on_component_active(*c);
+  });
+  return true;
+}
+
+void Renderer::on_component_active(Component& c) {
+  if (auto* r = dynamic_cast<MeshRenderer*>(&c)) add_unique(renderers_, r);
+  else if (auto* cam = dynamic_cast<Camera*>(&c)) add_unique(cameras_, cam);
+  else if (auto* l = dynamic_cast<Light*>(&c)) add_unique(lights_, l);
+  else if (auto* s = dynamic_cast<RenderSettings*>(&c)) add_unique(settings_, s);
+  else if (auto* st = dynamic_cast<StereoCamera*>(&c)) add_unique(stereos_, st);
+}
+
+void Renderer::on_component_inactive(Component& c) {
+  if (auto* r = dynamic_cast<MeshRenderer*>(&c)) remove(renderers_, r);
+  else if (auto* cam = dynamic_cast<Camera*>(&c)) remove(cameras_, cam);
+  else if (auto* l = dynamic_cast<Light*>(&c)) remove(lights_, l);
+  else if (auto* s = dynamic_cast<RenderSettings*>(&c)) remove(settings_, s);
+  else if (auto* st = dynamic_cast<StereoCamera*>(&c)) remove(stereos_, st);
+}
+
+void Renderer::add_top_layer(int order, Layer layer) {
+  top_layers_.emplace_back(order, std::move(layer));
+  std::stable_sort(top_layers_.begin(), top_layers_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void Renderer::request_capture(int scale) { capture_scales_.push_back(std::max(1, scale)); }
+
+std::optional<PixelImage> Renderer::take_capture(int scale) {
+  std::optional<PixelImage> found;
+  for (auto it = captures_.begin(); it != captures_.end();) {
+    if (it->first == scale) {
+      found = std::move(it->second);
+      it = captures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return found;
+}
+
+StereoCamera* Renderer::stereo_of(const Camera& camera) const {
+  for (StereoCamera* s : stereos_)
+    if (&s->game_object() == &camera.game_object()) return s;
+  return nullptr;
+}
+
+Lighting Renderer::lighting() const {
+  Lighting l;
+  if (!settings_.empty()) {
+    l.take(*settings_.front());
+  } else {
+    static const RenderSettings defaults;
+    l.take(defaults);
+  }
+  // Several suns add up; none leaves only the ambient light.
+  if (lights_.empty()) {
+    l.light = {0, 0, 0, 1};
+  } else {
+    Light* sun = lights_.front();
+    l.to_light = -(sun->transform().forward().normalized());
+    l.light = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+  }
+  return l;
+}
+
+void Renderer::render() {
+  passes_.clear();
+  stats_ = {};
+  drawing_ = mode_ == Mode::EveryFrame || !capture_scales_.empty();
+  if (!drawing_) return;
+  scene_->cache().collect();
+  fonts_->collect();
+  int w = std::max(1, engine_.screen().width()), h = std::max(1, engine_.screen().height());
+  bool frame_kept = std::find(capture_scales_.begin(), capture_scales_.end(), 1) != capture_scales_.end();
+  if (mode_ == Mode::EveryFrame || frame_kept) {
+    if (!frame_.resize(w, h)) {
+      engine_.log().error("The renderer cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " target");
+      drawing_ = false;
+      return;
+    }
+    passes_.push_back({&frame_, 1.0f, frame_kept});
+  }
+  for (int scale : capture_scales_) {
+    if (scale == 1) continue;
+    if (!extra_.resize(w * scale, h * scale)) {
+      engine_.log().error("The renderer cannot make a " + std::to_string(w * scale) + "x" +
+                          std::to_string(h * scale) + " target");
+      continue;
+    }
+    passes_.push_back({&extra_, static_cast<float>(scale), true});
+    break;  // one enlarged picture a frame is plenty
+  }
+  capture_scales_.clear();
+  // The enlarged pass goes first: the window's frame is drawn last and stays in frame_.
+  std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.scale > b.scale; });
+  for (const Pass& p : passes_) draw_scene(p);
+}
+
+void Renderer::overlay() {
+  if (!drawing_) return;
+  for (const Pass& p : passes_) {
+    draw_layers(p);
+    if (p.keep) captures_.emplace_back(static_cast<int>(p.scale), read_back(*p.target));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::draw_scene(const Pass& pass) {
+  pass.target->bind();
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  std::vector<Camera*> order = cameras_;
+  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  Lighting light = lighting();
+  any_stereo_ = false;
+  for (Camera* cam : order) draw_camera(*cam, pass, light);
+}
+
+void Renderer::draw_camera(Camera& cam, const Pass& pass, const Lighting& lighting) {
+  const int tw = pass.target->width(), th = pass.target->height();
+  Rect v = cam.viewport;
+  v.x = clamp01(v.x);
+  v.y = clamp01(v.y);
+  v.width = clamp(v.width, 0.0f, 1.0f - v.x);
+  v.height = clamp(v.height, 0.0f, 1.0f - v.y);
+  int vx = static_cast<int>(std::lround(v.x * tw)), vw = static_cast<int>(std::lround(v.width * tw));
+  int vh = static_cast<int>(std::lround(v.height * th));
+  int vy = th - static_cast<int>(std::lround(v.y * th)) - vh;  // GL counts rows from the bottom
+  if (vw <= 0 || vh <= 0) return;
+  ++stats_.cameras;
+  StereoCamera* stereo = stereo_of(cam);
+  if (stereo) {
+    draw_stereo(cam, *stereo, pass, lighting, vx, vy, vw, vh);
+    return;
+  }
+  Vec3 pos = cam.transform().position();
+  Quat rot = cam.transform().rotation();
+  EyeView eye;
+  eye.view = view::look_from(pos, rot);
+  eye.projection = view::perspective(cam.field_of_view, static_cast<float>(vw) / vh, cam.near_clip, cam.far_clip);
+  eye.position = pos;
+  eye = {eye.view, eye.projection, pos, vx, vy, vw, vh};
+  PassCounts counts;
+  scene_->prepare(renderers_, view::Frustum::from(eye.projection * eye.view), pos, counts);
+  scene_->draw(eye, lighting, cam, counts);
+  stats_.draw_calls += counts.draw_calls;
+  stats_.visible += counts.visible;
+  stats_.culled += counts.culled;
+  ++stats_.eyes;
+}
+
+void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, const Lighting& lighting, int vx,
+                           int vy, int vw, int vh) {
+  any_stereo_ = true;
+  Vec3 centre = cam.transform().position();
+  Quat rot = cam.transform().rotation();
+  Vec3 right = rot * Vec3::right();
+  int ew = vw / 2;
+  float aspect = static_cast<float>(ew) / vh;
+  // One cull for both eyes, with a view a little wider than either.
+  Mat4 wide = view::perspective(cam.field_of_view + 4, aspect * 1.15f, cam.near_clip, cam.far_clip);
+  PassCounts counts;
+  scene_->prepare(renderers_, view::Frustum::from(wide * view::look_from(centre, rot)), centre, counts);
+  Mat4 proj = view::perspective(cam.field_of_view, aspect, cam.near_clip, cam.far_clip);
+
+  bool lens = stereo.distortion;
+  if (lens && !eyes_.resize(ew * 2, vh)) lens = false;
+  // The canvas floats at canvas_distance: each eye sees it shifted by half the eye separation.
+  float parallax = stereo.canvas_distance > 0.01f ? proj.m[0] * (stereo.eye_separation * 0.5f) / stereo.canvas_distance : 0;
+  bool canvas = static_cast<bool>(canvas_layer_);
+  if (canvas) {
+    int cw = std::max(1, static_cast<int>(engine_.screen().width() * pass.scale));
+    int ch = std::max(1, static_cast<int>(engine_.screen().height() * pass.scale));
+    if (vr_canvas_.resize(cw, ch)) {
+      vr_canvas_.bind();
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+      canvas_->begin(cw, ch);
+      canvas_->set_transform(Mat4::scale({pass.scale, pass.scale, 1}));
+      canvas_layer_(*canvas_, {cw, ch, pass.scale, true});
+      canvas_->end();
+      stats_.draw_calls += canvas_->draw_calls();
+    } else {
+      canvas = false;
+    }
+  }
+
+  for (int e = 0; e < 2; ++e) {
+    float side = e == 0 ? -1.0f : 1.0f;
+    Vec3 pos = centre + right * (side * stereo.eye_separation * 0.5f);
+    EyeView eye{view::look_from(pos, rot), proj, pos, 0, 0, ew, vh};
+    if (lens) {
+      eyes_.bind();
+      eye.x = e * ew;
+    } else {
+      pass.target->bind();
+      eye.x = vx + e * ew;
+      eye.y = vy;
+    }
+    scene_->draw(eye, lighting, cam, counts);
+    if (canvas) draw_vr_canvas(lens ? eyes_ : *pass.target, stereo, eye.x, eye.y, ew, vh, -side * parallax);
+    ++stats_.eyes;
+  }
+  if (lens) {
+    pass.target->bind();
+    for (int e = 0; e < 2; ++e) {
+      lens_.draw(eyes_.color_texture(), e * 0.5f, e * 0.5f + 0.5f, vx + e * ew, vy, ew, vh, stereo.distortion_k1,
+                 stereo.distortion_k2);
+      ++counts.draw_calls;
+    }
+  }
+  pass.target->bind();
+  stats_.draw_calls += counts.draw_calls;
+  stats_.visible += counts.visible;
+  stats_.culled += counts.culled;
+}
+
+void Renderer::draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew,
+                              int eh, float parallax) {
+  // A head-locked picture in the middle of the eye, shifted by the eye's parallax.
+  float cw = static_cast<float>(vr_canvas_.width()), ch = static_cast<float>(vr_canvas_.height());
+  float w = ew * clamp(stereo.canvas_fill, 0.05f, 1.0f);
+  float h = w * ch / cw;
+  float cx = ex + ew * 0.5f + parallax * ew * 0.5f;
+  float cy = bound.height() - (ey + eh * 0.5f);  // Canvas2D counts rows from the top
+  glViewport(0, 0, bound.width(), bound.height());
+  canvas_->begin(bound.width(), bound.height());
+  // The canvas target was drawn y-down, so its rows read bottom-up: flip v.
+  canvas_->image({cx - w * 0.5f, cy - h * 0.5f, w, h}, vr_canvas_.color_texture(), {1, 1, 1, 1}, {0, 1, 1, -1});
+  canvas_->end();
+  stats_.draw_calls += canvas_->draw_calls();
+}
+
+void Renderer::draw_layers(const Pass& pass) {
+  pass.target->bind();
+  const int w = pass.target->width(), h = pass.target->height();
+  LayerContext ctx{w, h, pass.scale, any_stereo_};
+  auto run = [&](const Layer& layer) {
+    canvas_->begin(w, h);
+    canvas_->set_transform(Mat4::scale({pass.scale, pass.scale, 1}));
+    layer(*canvas_, ctx);
+    canvas_->end();
+    stats_.draw_calls += canvas_->draw_calls();
+  };
+  // In stereo the canvas was already put in front of each eye.
+  if (canvas_layer_ && !any_stereo_) run(canvas_layer_);
+  if (gui_layer_) run(gui_layer_);
+  for (const auto& [order, layer] : top_layers_) run(layer);
+}
+
+PixelImage Renderer::read_back(const gl::RenderTarget& target) const {
+  PixelImage img;
+  img.width = target.width();
+  img.height = target.height();
+  img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  // GL gives the bottom row first; pictures go top row first, fully opaque.
+  const size_t row = static_cast<size_t>(img.width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < img.height / 2; ++y) {
+    uint8_t* a = &img.rgba[static_cast<size_t>(y) * row];
+    uint8_t* b = &img.rgba[static_cast<size_t>(img.height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+void Renderer::present(int dw, int dh) {
+  if (!frame_.framebuffer()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBlitFramebuffer(0, 0, frame_.width(), frame_.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace sw

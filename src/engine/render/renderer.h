@@ -1,0 +1,131 @@
+// The engine's renderer: draws every active camera's view, the screen canvas, the overlay GUI
+// and whatever else is registered as a layer on top, into an offscreen target that the host
+// shows in its window or keeps as a screenshot. Needs a current OpenGL 3.3 (or GLES 3) context.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/render/canvas_2d.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/gl_objects.h"
+#include "engine/render/lens_pass.h"
+#include "engine/render/scene_pass.h"
+#include "platform/render.h"
+
+namespace sw {
+
+class Engine;
+
+// A picture read back from the GPU: RGBA, top row first.
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  Color pixel(int x, int y) const;  // x, y from the top-left corner
+};
+
+// False (and nothing written) when the file cannot be written.
+bool write_png(const PixelImage& image, const std::filesystem::path& file);
+
+struct FrameStats {
+  int draw_calls = 0;
+  int cameras = 0;
+  int eyes = 0;  // views drawn: one per plain camera, two per stereo camera
+  int visible = 0;
+  int culled = 0;
+};
+
+// What a 2D layer draws onto: the target's size and how many target pixels a screen pixel is.
+struct LayerContext {
+  int width = 0, height = 0;
+  float scale = 1;
+  bool stereo = false;  // a stereo camera is drawing: the canvas goes in front of each eye
+};
+
+class Renderer : public EngineSystem {
+ public:
+  enum class Mode {
+    EveryFrame,  // a window shows every frame
+    OnDemand,    // headless: only frames asked for by capture requests
+  };
+  using Layer = std::function<void(Canvas2D&, const LayerContext&)>;
+
+  // Null with the reason in `error` when the shaders cannot be built.
+  static std::unique_ptr<Renderer> create(Engine& engine, Mode mode, std::string& error);
+  ~Renderer() override;
+
+  // EngineSystem
+  void on_component_active(Component& c) override;
+  void on_component_inactive(Component& c) override;
+  void render() override;
+  void overlay() override;
+
+  // The screen canvas (drawn flat, or in front of each eye in stereo) and the layers above the
+  // overlay GUI; each is called every drawn frame, layers in increasing order.
+  void set_canvas_layer(Layer layer) { canvas_layer_ = std::move(layer); }
+  void set_gui_layer(Layer layer) { gui_layer_ = std::move(layer); }
+  void add_top_layer(int order, Layer layer);
+
+  // Keeps the next drawn frame at `scale` times the screen size (the frame is drawn an extra
+  // time when the scale differs from the window's).
+  void request_capture(int scale = 1);
+  bool capture_pending() const { return !capture_scales_.empty(); }
+  // The latest picture kept at that scale, once.
+  std::optional<PixelImage> take_capture(int scale = 1);
+
+  // Copies the last frame into the bound default framebuffer of that size.
+  void present(int drawable_width, int drawable_height);
+  const FrameStats& stats() const { return stats_; }
+  Mode mode() const { return mode_; }
+
+ private:
+  Renderer(Engine& engine, Mode mode);
+  bool init(std::string& error);
+  struct Pass {
+    gl::RenderTarget* target;
+    float scale;
+    bool keep;  // read back into a capture
+  };
+  void draw_scene(const Pass& pass);
+  void draw_layers(const Pass& pass);
+  void draw_camera(Camera& camera, const Pass& pass, const Lighting& lighting);
+  void draw_stereo(Camera& camera, StereoCamera& stereo, const Pass& pass, const Lighting& lighting, int vx, int vy,
+                   int vw, int vh);
+  void draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew, int eh,
+                      float parallax);
+  Lighting lighting() const;
+  PixelImage read_back(const gl::RenderTarget& target) const;
+  StereoCamera* stereo_of(const Camera& camera) const;
+
+  Engine& engine_;
+  Mode mode_;
+  std::unique_ptr<ScenePass> scene_;
+  std::unique_ptr<FontAtlas> fonts_;
+  std::unique_ptr<Canvas2D> canvas_;
+  LensPass lens_;
+  gl::RenderTarget frame_;      // what the window shows
+  gl::RenderTarget extra_;      // a capture at another scale
+  gl::RenderTarget eyes_;       // both eyes before the lens pass
+  gl::RenderTarget vr_canvas_;  // the screen canvas, to be put in front of each eye
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<RenderSettings*> settings_;
+  std::vector<StereoCamera*> stereos_;
+  Layer canvas_layer_, gui_layer_;
+  std::vector<std::pair<int, Layer>> top_layers_;
+  std::vector<int> capture_scales_;  // asked for the next frame
+  std::vector<Pass> passes_;         // this frame's
+  std::vector<std::pair<int, PixelImage>> captures_;  // scale and picture
+  bool drawing_ = false;  // this frame is being drawn
+  bool any_stereo_ = false;
+  FrameStats stats_;
+};
+
+}  // namespace sw

@@ -1,0 +1,274 @@
+#include "engine/render/scene_pass.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace sw {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+uniform mat4 u_view_proj;
+uniform vec2 u_tiling;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = mat3(model) * a_normal;
+  // Textures are stored top row first: flip v so uv (0, 0) is the picture's bottom-left.
+  v_uv = vec2(a_uv.x, 1.0 - a_uv.y) * u_tiling;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec3 u_eye;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform int u_unlit;
+uniform vec3 u_to_light;
+uniform vec3 u_light;
+uniform vec3 u_ambient;
+uniform vec3 u_fog;  // start, end, on (0 or 1)
+uniform vec3 u_fog_color;
+out vec4 o_color;
+void main() {
+  vec4 base = texture(u_texture, v_uv) * u_color;
+  vec3 rgb = base.rgb;
+  if (u_unlit == 0) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    rgb *= u_ambient + u_light * max(dot(n, u_to_light), 0.0);
+  }
+  float d = distance(v_world, u_eye);
+  float f = u_fog.z * clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  o_color = vec4(mix(rgb, u_fog_color, f), base.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform vec3 u_to_light;
+uniform vec3 u_light;
+out vec4 o_color;
+void main() {
+  vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far_point.xyz / far_point.w - u_eye);
+  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.55)) : mix(u_horizon, u_bottom, pow(-dir.y, 0.45));
+  float sun = max(dot(dir, u_to_light), 0.0);
+  c += u_light * (pow(sun, 600.0) * 0.9 + pow(sun, 12.0) * 0.12);
+  o_color = vec4(c, 1.0);
+}
+)";
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+bool ScenePass::init(std::string& error) {
+  mesh_program_ = gl::build_program(kMeshVertex, kMeshFragment, error);
+  if (!mesh_program_) return false;
+  sky_program_ = gl::build_program(kSkyVertex, kSkyFragment, error);
+  if (!sky_program_) return false;
+  GLuint p = mesh_program_.id();
+  mesh_u_ = {glGetUniformLocation(p, "u_view_proj"), glGetUniformLocation(p, "u_eye"),
+             glGetUniformLocation(p, "u_color"),     glGetUniformLocation(p, "u_texture"),
+             glGetUniformLocation(p, "u_tiling"),    glGetUniformLocation(p, "u_unlit"),
+             glGetUniformLocation(p, "u_to_light"),  glGetUniformLocation(p, "u_light"),
+             glGetUniformLocation(p, "u_ambient"),   glGetUniformLocation(p, "u_fog"),
+             glGetUniformLocation(p, "u_fog_color")};
+  p = sky_program_.id();
+  sky_u_ = {glGetUniformLocation(p, "u_inv_view_proj"), glGetUniformLocation(p, "u_eye"),
+            glGetUniformLocation(p, "u_top"),           glGetUniformLocation(p, "u_horizon"),
+            glGetUniformLocation(p, "u_bottom"),        glGetUniformLocation(p, "u_to_light"),
+            glGetUniformLocation(p, "u_light")};
+  instance_buffer_ = gl::make_buffer();
+  empty_vao_ = gl::make_vertex_array();
+  cache_ = std::make_unique<GpuCache>(instance_buffer_.id());
+  cache_->init_white();
+  default_material_.color = {0.8f, 0.8f, 0.8f, 1};
+  return true;
+}
+
+void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye,
+                        PassCounts& counts) {
+  struct Item {
+    GpuMesh* mesh;
+    size_t submesh;
+    const Material* material;
+    const Mat4* model;
+  };
+  std::vector<Item> opaque;
+  opaque_.clear();
+  transparent_.clear();
+  instances_.clear();
+  std::vector<std::pair<Batch, const Mat4*>> transparent;
+  for (MeshRenderer* r : renderers) {
+    if (!r->mesh) continue;
+    const Mat4& model = r->transform().local_to_world();
+    Vec3 centre, half;
+    view::world_box(model, r->mesh->bounds_min, r->mesh->bounds_max, centre, half);
+    if (!frustum.intersects(centre, half)) {
+      ++counts.culled;
+      continue;
+    }
+    GpuMesh* mesh = cache_->mesh(r->mesh);
+    if (!mesh) continue;
+    ++counts.visible;
+    for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
+      if (mesh->submeshes[s].count == 0) continue;
+      const Material* m = &default_material_;
+      if (!r->materials.empty()) {
+        const auto& slot = r->materials[std::min(s, r->materials.size() - 1)];
+        if (slot) m = slot.get();
+      }
+      if (m->color.a < 0.999f) {
+        Batch b{mesh, s, m, 0, 1, distance(centre, eye)};
+        transparent.push_back({b, &model});
+      } else {
+        opaque.push_back({mesh, s, m, &model});
+      }
+    }
+  }
+  // Same material, then same mesh, side by side: one instanced draw per run.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+  });
+  for (const Item& it : opaque) {
+    if (opaque_.empty() || opaque_.back().mesh != it.mesh || opaque_.back().submesh != it.submesh ||
+        opaque_.back().material != it.material)
+      opaque_.push_back({it.mesh, it.submesh, it.material, instances_.size(), 0, 0});
+    instances_.push_back(*it.model);
+    ++opaque_.back().count;
+  }
+  std::sort(transparent.begin(), transparent.end(),
+            [](const auto& a, const auto& b) { return a.first.distance > b.first.distance; });
+  for (auto& [b, model] : transparent) {
+    b.first = instances_.size();
+    instances_.push_back(*model);
+    transparent_.push_back(b);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_.id());
+  size_t bytes = std::max<size_t>(instances_.size(), 1) * sizeof(Mat4);
+  if (instances_.size() > instance_capacity_) {
+    instance_capacity_ = std::max(instances_.size(), instance_capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Mat4)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (!instances_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, instances_.size() * sizeof(Mat4))),
+                    instances_.data());
+}
+
+void ScenePass::draw_batch(const Batch& b, PassCounts& counts) {
+  const Material& m = *b.material;
+  glUniform4f(mesh_u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform2f(mesh_u_.tiling, m.tiling.x, m.tiling.y);
+  glUniform1i(mesh_u_.unlit, m.unlit ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, cache_->texture(m.texture));
+  glBindVertexArray(b.mesh->vao.id());
+  bind_instance_matrices(instance_buffer_.id(), b.first * sizeof(Mat4));
+  const auto& range = b.mesh->submeshes[b.submesh];
+  glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset),
+                          static_cast<GLsizei>(b.count));
+  ++counts.draw_calls;
+}
+
+void ScenePass::draw_sky(const EyeView& eye, const Lighting& l, PassCounts& counts) {
+  glUseProgram(sky_program_.id());
+  Mat4 inv = view::inverse(eye.projection * eye.view);
+  glUniformMatrix4fv(sky_u_.inv_view_proj, 1, GL_FALSE, inv.m);
+  glUniform3f(sky_u_.eye, eye.position.x, eye.position.y, eye.position.z);
+  Vec3 top = rgb(l.settings.sky_top), hor = rgb(l.settings.sky_horizon), bot = rgb(l.settings.sky_bottom);
+  glUniform3f(sky_u_.top, top.x, top.y, top.z);
+  glUniform3f(sky_u_.horizon, hor.x, hor.y, hor.z);
+  glUniform3f(sky_u_.bottom, bot.x, bot.y, bot.z);
+  glUniform3f(sky_u_.to_light, l.to_light.x, l.to_light.y, l.to_light.z);
+  glUniform3f(sky_u_.light, l.light.r, l.light.g, l.light.b);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(empty_vao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++counts.draw_calls;
+}
+
+void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera, PassCounts& counts) {
+  glViewport(eye.x, eye.y, eye.width, eye.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(eye.x, eye.y, eye.width, eye.height);
+  glDepthMask(GL_TRUE);
+  switch (camera.clear) {
+    case CameraClear::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      draw_sky(eye, l, counts);
+      break;
+    case CameraClear::SolidColor:
+      glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+  }
+  glUseProgram(mesh_program_.id());
+  Mat4 vp = eye.projection * eye.view;
+  glUniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, vp.m);
+  glUniform3f(mesh_u_.eye, eye.position.x, eye.position.y, eye.position.z);
+  glUniform1i(mesh_u_.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform3f(mesh_u_.to_light, l.to_light.x, l.to_light.y, l.to_light.z);
+  glUniform3f(mesh_u_.light, l.light.r, l.light.g, l.light.b);
+  Vec3 amb = rgb(l.settings.ambient), fog = rgb(l.settings.fog_color);
+  glUniform3f(mesh_u_.ambient, amb.x, amb.y, amb.z);
+  glUniform3f(mesh_u_.fog, l.settings.fog_start, l.settings.fog_end, l.settings.fog ? 1.0f : 0.0f);
+  glUniform3f(mesh_u_.fog_color, fog.x, fog.y, fog.z);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
+  glDisable(GL_BLEND);
+  for (const Batch& b : opaque_) draw_batch(b, counts);
+
+  if (!transparent_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Batch& b : transparent_) draw_batch(b, counts);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace sw

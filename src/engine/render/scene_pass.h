@@ -1,0 +1,81 @@
+// The 3D part of a camera's view: sky, opaque meshes batched into instanced draws, then
+// transparent meshes back to front. Culling happens once per camera, drawing once per eye.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl_objects.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/view_math.h"
+#include "platform/render.h"
+
+namespace sw {
+
+// Light, fog and sky of a frame, from the scene's Light and RenderSettings.
+struct Lighting {
+  Vec3 to_light{0.3f, 0.8f, -0.5f};  // unit vector towards the sun
+  Color light{1, 1, 1, 1};           // colour times intensity
+  struct {
+    Color ambient, fog_color, sky_top, sky_horizon, sky_bottom;
+    bool fog = false;
+    float fog_start = 0, fog_end = 1;
+  } settings;  // the scene's RenderSettings, or their defaults when it has none
+  void take(const RenderSettings& s) {
+    settings = {s.ambient, s.fog_color, s.sky_top, s.sky_horizon, s.sky_bottom, s.fog, s.fog_start, s.fog_end};
+  }
+};
+
+struct EyeView {
+  Mat4 view, projection;
+  Vec3 position;
+  int x = 0, y = 0, width = 0, height = 0;  // viewport in target pixels, origin bottom-left
+};
+
+struct PassCounts {
+  int draw_calls = 0;
+  int visible = 0;  // renderers inside the frustum
+  int culled = 0;   // renderers outside it
+};
+
+class ScenePass {
+ public:
+  ScenePass() = default;
+  bool init(std::string& error);
+  // Finds what the frustum holds and uploads its instance matrices.
+  void prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye,
+               PassCounts& counts);
+  // Clears the eye's viewport as the camera asks and draws what prepare found.
+  void draw(const EyeView& eye, const Lighting& lighting, const Camera& camera, PassCounts& counts);
+  GpuCache& cache() { return *cache_; }
+
+ private:
+  struct Batch {
+    GpuMesh* mesh = nullptr;
+    size_t submesh = 0;
+    const Material* material = nullptr;
+    size_t first = 0;  // first instance in the frame's instance list
+    size_t count = 0;
+    float distance = 0;  // transparent items: from the eye, for sorting
+  };
+  void draw_sky(const EyeView& eye, const Lighting& lighting, PassCounts& counts);
+  void draw_batch(const Batch& b, PassCounts& counts);
+
+  gl::Program mesh_program_, sky_program_;
+  gl::Buffer instance_buffer_;
+  gl::VertexArray empty_vao_;  // the sky's full-screen triangle has no attributes
+  std::unique_ptr<GpuCache> cache_;
+  std::vector<Batch> opaque_, transparent_;
+  std::vector<Mat4> instances_;
+  size_t instance_capacity_ = 0;  // matrices the GL buffer holds
+  Material default_material_;     // for renderers without one
+  struct {
+    GLint view_proj, eye, color, texture, tiling, unlit, to_light, light, ambient, fog, fog_color;
+  } mesh_u_{};
+  struct {
+    GLint inv_view_proj, eye, top, horizon, bottom, to_light, light;
+  } sky_u_{};
+};
+
+}  // namespace sw

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/input_state.h"
+#include "engine/host/sdl_input.h"
+#include "engine/host/tilt_emulator.h"
+
+namespace sw {
+namespace {
+
+SDL_Event key_event(SDL_Scancode code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+SDL_Event mouse_event(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+TEST(KeyboardTilt, RampsSmoothlyToFullTiltAndBack) {
+  struct Case {
+    float steer, want;
+  };
+  for (Case c : {Case{1, 0.6f}, Case{-1, -0.6f}, Case{0.5f, 0.3f}}) {
+    TiltEmulator tilt;
+    float last = 0;
+    for (int f = 0; f < 30; ++f) {  // half a second at 60 frames a second
+      float x = tilt.update(c.steer, 1.0f / 60);
+      EXPECT_LE(std::fabs(x), std::fabs(c.want) + 1e-5f) << "no overshoot";
+      EXPECT_GE(std::fabs(x), std::fabs(last)) << "it only leans further while held";
+      last = x;
+    }
+    EXPECT_NEAR(tilt.x(), c.want, 0.01f);
+    // Not a jump: the first frame leans only a little.
+    TiltEmulator fresh;
+    EXPECT_LT(std::fabs(fresh.update(c.steer, 1.0f / 60)), 0.1f);
+    for (int f = 0; f < 30; ++f) tilt.update(0, 1.0f / 60);
+    EXPECT_NEAR(tilt.x(), 0, 0.01f);
+  }
+}
+
+class SdlInputTest : public testing::Test {
+ protected:
+  void feed(const SDL_Event& e, double now = 0) { sdl.handle(e, now, 1.0f, 1280, 800); }
+  void frame(float dt = 1.0f / 60) {
+    sdl.update(dt);
+    state.begin_frame();
+  }
+  InputState state;
+  SdlInput sdl{state};
+};
+
+TEST_F(SdlInputTest, ArrowKeysAndLettersTiltTheAccelerometer) {
+  for (SDL_Scancode code : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_D}) {
+    feed(key_event(code, true));
+    for (int f = 0; f < 40; ++f) frame();
+    EXPECT_NEAR(state.acceleration().x, 0.6f, 0.01f);
+    feed(key_event(code, false));
+    for (int f = 0; f < 40; ++f) frame();
+    EXPECT_NEAR(state.acceleration().x, 0, 0.01f);
+  }
+  feed(key_event(SDL_SCANCODE_A, true));
+  for (int f = 0; f < 40; ++f) frame();
+  EXPECT_NEAR(state.acceleration().x, -0.6f, 0.01f);
+}
+
+TEST_F(SdlInputTest, EscapeBackspaceAndBackAreOneBackKey) {
+  for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_AC_BACK}) {
+    feed(key_event(code, true));
+    frame();
+    EXPECT_TRUE(state.key_down(Key::Escape));
+    feed(key_event(code, false));
+    frame();
+    EXPECT_TRUE(state.key_up(Key::Escape));
+  }
+  // Two held at once: the back key stays down until both are up.
+  feed(key_event(SDL_SCANCODE_ESCAPE, true));
+  feed(key_event(SDL_SCANCODE_BACKSPACE, true));
+  feed(key_event(SDL_SCANCODE_ESCAPE, false));
+  frame();
+  EXPECT_TRUE(state.key(Key::Escape));
+  feed(key_event(SDL_SCANCODE_BACKSPACE, false));
+  frame();
+  EXPECT_FALSE(state.key(Key::Escape));
+}
+
+TEST_F(SdlInputTest, SpaceJumps) {
+  feed(key_event(SDL_SCANCODE_SPACE, true));
+  frame();
+  EXPECT_TRUE(state.button_down("Jump"));
+}
+
+TEST_F(SdlInputTest, LeftMouseButtonIsFingerZero) {
+  feed(mouse_event(SDL_MOUSEBUTTONDOWN, 100, 700), 1.0);
+  frame();
+  ASSERT_EQ(state.touch_count(), 1);
+  EXPECT_EQ(state.touch(0).finger_id, 0);
+  EXPECT_EQ(state.touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(state.touch(0).position, (Vec2{100, 100}));  // origin bottom-left
+  EXPECT_TRUE(state.mouse_button_down(0));
+  feed(mouse_event(SDL_MOUSEMOTION, 130, 690), 1.25);
+  frame();
+  EXPECT_EQ(state.touch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(state.touch(0).delta_position, (Vec2{30, 10}));
+  EXPECT_FLOAT_EQ(state.touch(0).delta_time, 0.25f);
+  frame();
+  EXPECT_EQ(state.touch(0).phase, TouchPhase::Stationary);
+  feed(mouse_event(SDL_MOUSEBUTTONUP, 130, 690), 1.5);
+  frame();
+  EXPECT_EQ(state.touch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(state.mouse_button_up(0));
+  // A drag without the button is no touch.
+  feed(mouse_event(SDL_MOUSEMOTION, 200, 200), 2.0);
+  frame();
+  EXPECT_EQ(state.touch_count(), 0);
+}
+
+TEST_F(SdlInputTest, LosingFocusCancelsTheTouchAndLetsKeysGo) {
+  feed(mouse_event(SDL_MOUSEBUTTONDOWN, 100, 700), 1.0);
+  feed(key_event(SDL_SCANCODE_RIGHT, true));
+  frame();
+  sdl.release_all(1.1);
+  frame();
+  ASSERT_EQ(state.touch_count(), 1);
+  EXPECT_EQ(state.touch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(state.touch(0).delta_position, (Vec2{0, 0}));
+  EXPECT_FALSE(state.key(Key::Right));
+  EXPECT_FALSE(state.mouse_button(0));
+}
+
+TEST_F(SdlInputTest, MouseDragTurnsTheHeadWithoutAGyroscope) {
+  feed(mouse_event(SDL_MOUSEBUTTONDOWN, 100, 100));
+  feed(mouse_event(SDL_MOUSEMOTION, 150, 100));
+  frame(0.5f);
+  EXPECT_GT(state.rotation_rate().y, 0) << "dragging right turns right";
+  frame(0.5f);
+  EXPECT_EQ(state.rotation_rate(), Vec3{}) << "a still mouse turns nothing";
+}
+
+}  // namespace
+}  // namespace sw

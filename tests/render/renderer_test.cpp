@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/asset_cache.h"
+#include "platform/render.h"
+#include "render/render_harness.h"
+
+namespace sw {
+namespace {
+
+std::shared_ptr<Material> material(Color c, bool unlit = true) {
+  auto m = std::make_shared<Material>();
+  m->color = c;
+  m->unlit = unlit;
+  return m;
+}
+
+class RenderScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!h.ready()) GTEST_SKIP() << "no OpenGL context: " << h.why();
+    GameObject& cam = h.t().object("Camera");
+    camera = &cam.add_component<Camera>();
+    camera->clear = CameraClear::SolidColor;
+    camera->background = {0, 0, 1, 1};
+  }
+  MeshRenderer& cube(const std::string& name, Vec3 at, Color c) {
+    GameObject& o = h.t().object(name);
+    o.transform().set_position(at);
+    auto& r = o.add_component<MeshRenderer>();
+    r.mesh = h.t().engine().assets().load<Mesh>("builtin:cube");
+    r.materials = {material(c)};
+    return r;
+  }
+  static void expect_near(Color got, Color want, const char* where) {
+    EXPECT_NEAR(got.r, want.r, 0.03f) << where;
+    EXPECT_NEAR(got.g, want.g, 0.03f) << where;
+    EXPECT_NEAR(got.b, want.b, 0.03f) << where;
+  }
+  test::RenderHarness h{{.width = 320, .height = 200}};
+  Camera* camera = nullptr;
+};
+
+TEST_F(RenderScene, DrawsMeshesWhereTheCameraLooksAndClearsTheRest) {
+  cube("Red", {0, 0, 5}, {1, 0, 0, 1});
+  cube("Green", {2.5f, 0, 5}, {0, 1, 0, 1});  // right of the view centre: the world is left-handed
+  PixelImage img = h.frame();
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 200);
+  expect_near(img.pixel(160, 100), {1, 0, 0, 1}, "centre");
+  expect_near(img.pixel(160 + 80, 100), {0, 1, 0, 1}, "right");
+  expect_near(img.pixel(5, 5), {0, 0, 1, 1}, "corner");
+  EXPECT_EQ(h.renderer().stats().visible, 2);
+}
+
+TEST_F(RenderScene, CullsWhatIsBehindTheCameraOrPastTheFarPlane) {
+  cube("Ahead", {0, 0, 5}, {1, 0, 0, 1});
+  cube("Behind", {0, 0, -5}, {0, 1, 0, 1});
+  cube("Beyond", {0, 0, 2000}, {0, 1, 0, 1});
+  h.frame();
+  EXPECT_EQ(h.renderer().stats().visible, 1);
+  EXPECT_EQ(h.renderer().stats().culled, 2);
+}
+
+TEST_F(RenderScene, DrawsManyIdenticalMeshesInOneInstancedCall) {
+  auto shared = material({0, 1, 0, 1});
+  for (int i = 0; i < 200; ++i)
+    cube("Tree" + std::to_string(i), {float(i % 20) - 10, float(i / 20) - 5, 30}, {0, 1, 0, 1}).materials = {shared};
+  h.frame();
+  EXPECT_EQ(h.renderer().stats().visible, 200);
+  EXPECT_EQ(h.renderer().stats().draw_calls, 1);
+}
+
+TEST_F(RenderScene, BlendsATransparentMaterialOverWhatIsBehind) {
+  cube("Back", {0, 0, 10}, {1, 1, 1, 1}).transform().set_local_scale({20, 20, 1});
+  MeshRenderer& cover = cube("Cover", {0, 0, 2}, {0, 0, 0, 0.5f});
+  PixelImage img = h.frame();
+  expect_near(img.pixel(160, 100), {0.5f, 0.5f, 0.5f, 1}, "half cover");
+  cover.materials[0]->color.a = 0;  // faded out: the material is shared and mutable
+  img = h.frame();
+  expect_near(img.pixel(160, 100), {1, 1, 1, 1}, "no cover");
+}
+
+TEST_F(RenderScene, FogFadesFarMeshesIntoTheFogColour) {
+  GameObject& s = h.t().object("Settings");
+  auto& settings = s.add_component<RenderSettings>();
+  settings.fog = true;
+  settings.fog_color = {0.5f, 0.5f, 0.5f, 1};
+  settings.fog_start = 10;
+  settings.fog_end = 50;
+  camera->far_clip = 500;
+  cube("Near", {-1, 0, 5}, {1, 0, 0, 1});
+  cube("Far", {40, 0, 100}, {1, 0, 0, 1}).transform().set_local_scale({20, 20, 20});
+  PixelImage img = h.frame();
+  expect_near(img.pixel(125, 100), {1, 0, 0, 1}, "near");
+  expect_near(img.pixel(229, 100), {0.5f, 0.5f, 0.5f, 1}, "far");
+}
+
+TEST_F(RenderScene, StereoCameraDrawsTwoEyesSideBySide) {
+  cube("Red", {0, 0, 5}, {1, 0, 0, 1});
+  auto& stereo = camera->game_object().add_component<StereoCamera>();
+  stereo.distortion = false;
+  PixelImage img = h.frame();
+  EXPECT_EQ(h.renderer().stats().eyes, 2);
+  // Each eye sees the cube near the middle of its own half.
+  expect_near(img.pixel(80, 100), {1, 0, 0, 1}, "left eye");
+  expect_near(img.pixel(240, 100), {1, 0, 0, 1}, "right eye");
+  expect_near(img.pixel(160, 100), {0, 0, 1, 1}, "between the eyes");
+  // The lens pass darkens the corners of each eye.
+  stereo.distortion = true;
+  img = h.frame();
+  expect_near(img.pixel(80, 100), {1, 0, 0, 1}, "left eye, distorted");
+  expect_near(img.pixel(1, 1), {0, 0, 0, 1}, "corner outside the lens");
+  // Disabled, the camera draws one view again.
+  stereo.set_enabled(false);
+  img = h.frame();
+  EXPECT_EQ(h.renderer().stats().eyes, 1);
+  expect_near(img.pixel(160, 100), {1, 0, 0, 1}, "centre, mono");
+}
+
+TEST_F(RenderScene, EnlargedCaptureIsTwiceTheScreenSize) {
+  cube("Red", {0, 0, 5}, {1, 0, 0, 1});
+  PixelImage img = h.frame(2);
+  EXPECT_EQ(img.width, 640);
+  EXPECT_EQ(img.height, 400);
+  expect_near(img.pixel(320, 200), {1, 0, 0, 1}, "centre");
+}
+
+}  // namespace
+}  // namespace sw
