@@ -18,6 +18,7 @@
 #include "engine/host/gl_window.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/sdl_host.h"
+#include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
 #include "engine/host/script.h"
 #include "platform/reflect.h"
@@ -139,6 +140,7 @@ int start(int argc, char** argv) {
       return 1;
     }
     engine.add_system(*renderer);
+    sw::install_gui_layers(engine, *renderer);
     sw::AdsScreen ads_screen(engine, *renderer);
     engine.add_system(ads_screen);
     int code = sw::run_windowed(engine, plan, *window, *renderer);
@@ -159,7 +161,10 @@ int start(int argc, char** argv) {
     else engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
   }
   std::unique_ptr<sw::AdsScreen> ads_screen;
-  if (renderer) ads_screen = std::make_unique<sw::AdsScreen>(engine, *renderer);
+  if (renderer) {
+    sw::install_gui_layers(engine, *renderer);
+    ads_screen = std::make_unique<sw::AdsScreen>(engine, *renderer);
+  }
   int code = sw::run_headless(engine, plan, renderer.get());
   if (renderer) engine.remove_system(*renderer);
   return code;

@@ -72,7 +72,6 @@ void Canvas2D::begin(int w, int h) {
   world_ = false;
   text_scale_ = 1;
   transform_ = Mat4::identity();
-  draw_calls_ = 0;
   vertices_.clear();
   batch_texture_ = 0;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/font_atlas.h"
@@ -42,7 +43,8 @@ class Canvas2D {
   // Width and height the text takes at that style, in canvas units (no wrapping).
   Vec2 measure(std::string_view s, const TextStyle& style);
   void end();
-  int draw_calls() const { return draw_calls_; }
+  // Draw calls made since the last time this was asked.
+  int take_draw_calls() { return std::exchange(draw_calls_, 0); }
 
  private:
   struct Vertex {

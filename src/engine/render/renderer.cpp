@@ -212,10 +212,18 @@ void Renderer::draw_camera(Camera& cam, const Pass& pass, const Lighting& lighti
   PassCounts counts;
   scene_->prepare(renderers_, view::Frustum::from(eye.projection * eye.view), pos, counts);
   scene_->draw(eye, lighting, cam, counts);
+  draw_world_layer(eye);
   stats_.draw_calls += counts.draw_calls;
   stats_.visible += counts.visible;
   stats_.culled += counts.culled;
   ++stats_.eyes;
+}
+
+void Renderer::draw_world_layer(const EyeView& eye) {
+  if (!world_layer_) return;
+  glViewport(eye.x, eye.y, eye.width, eye.height);
+  world_layer_(*canvas_, eye.projection * eye.view);
+  stats_.draw_calls += canvas_->take_draw_calls();
 }
 
 void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, const Lighting& lighting, int vx,
@@ -248,7 +256,7 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, 
       canvas_->set_transform(Mat4::scale({pass.scale, pass.scale, 1}));
       canvas_layer_(*canvas_, {cw, ch, pass.scale, true});
       canvas_->end();
-      stats_.draw_calls += canvas_->draw_calls();
+      stats_.draw_calls += canvas_->take_draw_calls();
     } else {
       canvas = false;
     }
@@ -267,6 +275,7 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, 
       eye.y = vy;
     }
     scene_->draw(eye, lighting, cam, counts);
+    draw_world_layer(eye);
     if (canvas) draw_vr_canvas(lens ? eyes_ : *pass.target, stereo, eye.x, eye.y, ew, vh, -side * parallax);
     ++stats_.eyes;
   }
@@ -297,7 +306,7 @@ void Renderer::draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera&
   // The canvas target was drawn y-down, so its rows read bottom-up: flip v.
   canvas_->image({cx - w * 0.5f, cy - h * 0.5f, w, h}, vr_canvas_.color_texture(), {1, 1, 1, 1}, {0, 1, 1, -1});
   canvas_->end();
-  stats_.draw_calls += canvas_->draw_calls();
+  stats_.draw_calls += canvas_->take_draw_calls();
 }
 
 void Renderer::draw_layers(const Pass& pass) {
@@ -309,7 +318,7 @@ void Renderer::draw_layers(const Pass& pass) {
     canvas_->set_transform(Mat4::scale({pass.scale, pass.scale, 1}));
     layer(*canvas_, ctx);
     canvas_->end();
-    stats_.draw_calls += canvas_->draw_calls();
+    stats_.draw_calls += canvas_->take_draw_calls();
   };
   // In stereo the canvas was already put in front of each eye.
   if (canvas_layer_ && !any_stereo_) run(canvas_layer_);

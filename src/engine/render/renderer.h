@@ -70,6 +70,9 @@ class Renderer : public EngineSystem {
   // overlay GUI; each is called every drawn frame, layers in increasing order.
   void set_canvas_layer(Layer layer) { canvas_layer_ = std::move(layer); }
   void set_gui_layer(Layer layer) { gui_layer_ = std::move(layer); }
+  // Drawn inside every view after its meshes, with that view's view-projection matrix.
+  using WorldLayer = std::function<void(Canvas2D&, const Mat4& view_proj)>;
+  void set_world_layer(WorldLayer layer) { world_layer_ = std::move(layer); }
   void add_top_layer(int order, Layer layer);
 
   // Keeps the next drawn frame at `scale` times the screen size (the frame is drawn an extra
@@ -119,6 +122,8 @@ class Renderer : public EngineSystem {
   std::vector<RenderSettings*> settings_;
   std::vector<StereoCamera*> stereos_;
   Layer canvas_layer_, gui_layer_;
+  WorldLayer world_layer_;
+  void draw_world_layer(const EyeView& eye);
   std::vector<std::pair<int, Layer>> top_layers_;
   std::vector<int> capture_scales_;  // asked for the next frame
   std::vector<Pass> passes_;         // this frame's

@@ -1,0 +1,74 @@
+#include "engine/render/gui_layers.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/asset_cache.h"
+#include "engine/core/engine.h"
+#include "engine/gui/draw_list.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/ui_system.h"
+#include "engine/render/renderer.h"
+
+namespace sw {
+
+namespace {
+
+constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
+
+std::shared_ptr<Font> default_font(Engine& engine) {
+  auto file = engine.assets().resolve(kDefaultFont);
+  if (!file || !std::filesystem::exists(*file)) return nullptr;  // the built-in line font then
+  return engine.assets().load<Font>(kDefaultFont);
+}
+
+void draw_ui_item(Canvas2D& c, const UiDrawItem& item, const std::shared_ptr<Font>& fallback) {
+  if (item.kind == UiDrawItem::Kind::Image) {
+    c.image(item.rect, item.texture, item.color);
+  } else {
+    TextStyle style{item.font ? item.font : fallback, static_cast<float>(item.font_size), item.color,
+                    static_cast<int>(item.alignment), false};
+    c.text(item.rect, item.text, style);
+  }
+}
+
+}  // namespace
+
+void install_gui_layers(Engine& engine, Renderer& renderer) {
+  auto font = default_font(engine);
+  renderer.set_gui_layer([&engine, font](Canvas2D& c, const LayerContext& ctx) {
+    Mat4 to_target = Mat4::scale({ctx.scale, ctx.scale, 1});
+    for (const GuiDrawItem& item : engine.gui().draw_list().items) {
+      c.set_transform(to_target * item.matrix);
+      if (item.texture) c.image(item.rect, item.texture, {1, 1, 1, 1});
+      if (item.kind != GuiDrawItem::Kind::Texture && !item.text.empty()) {
+        TextStyle style{item.style.font ? item.style.font : font, static_cast<float>(item.style.effective_font_size()),
+                        item.style.color, static_cast<int>(item.style.alignment), false};
+        c.text(item.rect, item.text, style);
+      }
+    }
+  });
+  renderer.set_canvas_layer([&engine, font](Canvas2D& c, const LayerContext& ctx) {
+    Mat4 to_target = Mat4::scale({ctx.scale, ctx.scale, 1});
+    for (const UiDrawItem& item : engine.ui().draw_list().items) {
+      if (item.world_space || item.rect.width == 0 || item.rect.height == 0) continue;
+      // Canvas units to screen pixels, from where the layout put the element.
+      float sx = item.screen_rect.width / item.rect.width, sy = item.screen_rect.height / item.rect.height;
+      Mat4 m = Mat4::scale({sx, sy, 1});
+      m.m[12] = item.screen_rect.x - item.rect.x * sx;
+      m.m[13] = item.screen_rect.y - item.rect.y * sy;
+      c.set_transform(to_target * m);
+      draw_ui_item(c, item, font);
+    }
+  });
+  renderer.set_world_layer([&engine, font](Canvas2D& c, const Mat4& view_proj) {
+    for (const UiDrawItem& item : engine.ui().draw_list().items) {
+      if (!item.world_space) continue;
+      c.begin_world(view_proj * item.canvas_to_world, 2);
+      draw_ui_item(c, item, font);
+      c.end();
+    }
+  });
+}
+
+}  // namespace sw
