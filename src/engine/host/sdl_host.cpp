@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -49,6 +51,8 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
   ScriptPlayer player(engine, plan);
   ScreenshotWriter shots(renderer, player);
   SdlInput input(engine.input());
+  // Sound through the machine's audio device; without one the recorder stays and nothing plays.
+  if (auto device = SdlAudioDevice::open(engine.log())) engine.audio().set_device(std::move(device));
   engine.app().set_url_opener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
   Drawable size = measure(window);

@@ -1,0 +1,84 @@
+#include "engine/audio/sdl_audio_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace sw {
+
+namespace {
+constexpr size_t kMaxVoices = 64;  // the oldest voice gives way beyond this
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Log& log) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.info(std::string("No audio device, sound is off: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice());
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.userdata = d.get();
+  want.callback = [](void* self, Uint8* stream, int bytes) {
+    static_cast<SdlAudioDevice*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+  };
+  d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (d->device_ == 0) {
+    log.info(std::string("No audio device, sound is off: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  d->rate_ = have.freq;
+  SDL_PauseAudioDevice(d->device_, 0);
+  return d;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlAudioDevice::play(const SoundRequest& r) {
+  if (!r.clip || r.clip->samples.empty() || r.clip->sample_rate <= 0) return;
+  std::lock_guard lock(mutex_);
+  if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+  voices_.push_back({r.source, r.clip, r.volume, 0});
+}
+
+void SdlAudioDevice::stop(uint64_t source) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(voices_, [source](const Voice& v) { return v.source == source; });
+}
+
+void SdlAudioDevice::mix(float* out, int frames) {
+  std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+  const float master = master_.load();
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_) {
+    const auto& s = v.clip->samples;
+    const double step = static_cast<double>(v.clip->sample_rate) / rate_;
+    const float gain = v.volume * master;
+    for (int f = 0; f < frames && v.position < static_cast<double>(s.size()); ++f) {
+      // Linear interpolation between the clip's samples for its own sample rate.
+      size_t i = static_cast<size_t>(v.position);
+      float t = static_cast<float>(v.position - static_cast<double>(i));
+      float a = s[i], b = i + 1 < s.size() ? s[i + 1] : 0.0f;
+      float value = (a + (b - a) * t) * gain;
+      out[2 * f] += value;
+      out[2 * f + 1] += value;
+      v.position += step;
+    }
+  }
+  std::erase_if(voices_, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace sw

@@ -1,0 +1,46 @@
+// The window host's sound output: one-shot voices mixed over each other on an SDL audio device,
+// the listener volume applied to every voice at once.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+namespace sw {
+
+class Log;
+
+class SdlAudioDevice : public AudioDevice {
+ public:
+  // Null (and a log line) when the machine has no audio device: the game plays on silently.
+  static std::unique_ptr<SdlAudioDevice> open(Log& log);
+  ~SdlAudioDevice() override;
+
+  void play(const SoundRequest& request) override;
+  void stop(uint64_t source) override;
+  void set_master_volume(float volume) override { master_.store(volume); }
+
+  // Mixes `frames` stereo frames into `out` (interleaved floats); the device's callback.
+  void mix(float* out, int frames);
+  int sample_rate() const { return rate_; }
+
+ private:
+  SdlAudioDevice() = default;
+  struct Voice {
+    uint64_t source;
+    std::shared_ptr<const AudioClip> clip;
+    float volume;
+    double position = 0;  // in clip samples
+  };
+  uint32_t device_ = 0;  // SDL_AudioDeviceID
+  int rate_ = 48000;
+  std::atomic<float> master_{1};
+  std::mutex mutex_;  // voices_, shared with the audio thread
+  std::vector<Voice> voices_;
+};
+
+}  // namespace sw
