@@ -2,10 +2,17 @@
 
 #include "ads/ads_types.h"
 #include "frontend/frontend_types.h"
+#include "frontend/menu_banda.h"
+#include "frontend/menu_cam.h"
+#include "frontend/utm_link.h"
 #include "platform/reflect.h"
 #include "ride/controller.h"
 #include "ride/first_person_body_controller.h"
 #include "sdk/sdk_types.h"
+#include "world/bear_handle.h"
+#include "world/clamp_angle.h"
+#include "world/foxxx.h"
+#include "world/luk_at.h"
 #include "world/world_types.h"
 
 namespace sw {
@@ -18,6 +25,13 @@ void register_game_types(Registry& registry) {
   registry.add<controller>();
   registry.add<FirstPersonBodyController>();
   registry.add_static("controller.level", &controller::level);
+  registry.add<bear_handle>();
+  registry.add<foxxx>();
+  registry.add<luk_at>();
+  registry.add<clamp_angle>();
+  registry.add<menu_banda>();
+  registry.add<menu_cam>();
+  registry.add<UtmLink>();
 }
 
 }  // namespace sw

@@ -48,6 +48,7 @@ TestEngine::TestEngine(TestEngineOptions options) {
   config.width = options.width;
   config.height = options.height;
   config.editor = options.editor;
+  config.app_identifier = options.app_identifier;
   engine_ = std::make_unique<Engine>(config);
   register_game_types(engine_->registry());
 }

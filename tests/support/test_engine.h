@@ -33,6 +33,7 @@ struct TestEngineOptions {
   uint64_t seed = 1;
   int width = 1280, height = 800;
   bool editor = false;
+  std::string app_identifier = "com.slopewood.ride";  // the game's own store id
 };
 
 class TestEngine {

@@ -13,6 +13,10 @@
 
 #include "platform/services.h"
 
+#ifndef SLOPEWOOD_APP_IDENTIFIER
+#define SLOPEWOOD_APP_IDENTIFIER "com.slopewood.ride"
+#endif
+
 namespace sw {
 
 class World;
@@ -41,7 +45,7 @@ struct EngineConfig {
   bool headless = true;
   bool editor = false;           // development-editor input
   std::optional<uint64_t> seed;  // shared random generator; time-based when unset
-  std::string app_identifier = "com.slopewood.ride";
+  std::string app_identifier = SLOPEWOOD_APP_IDENTIFIER;  // a setting of the build
   std::optional<std::filesystem::path> log_file;
   bool echo_log = false;  // also print log lines on stderr
 };
