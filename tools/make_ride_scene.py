@@ -6,6 +6,8 @@ import json
 import math
 from pathlib import Path
 
+from ride_actors import add_actors, clips
+
 ROOT = Path(__file__).resolve().parent.parent / "assets"
 LENGTH, DROP = 2813.0, 634.0
 SLOPE = DROP / LENGTH
@@ -172,8 +174,12 @@ def scene():
         {"type": "CustomEvents"},
         {"type": "FallbackAdsManager", "gameId": "4410573", "nonRewardedPlacement": "Interstitial_Android",
          "testMode": True}]}
-    return {"name": "ride", "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas]}
+    ride = {"name": "ride", "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas]}
+    add_actors(ride, on_slope)
+    return ride
 
 
 if __name__ == "__main__":
     (ROOT / "scenes" / "ride.json").write_text(json.dumps(scene(), indent=1) + "\n")
+    for name, clip in clips().items():
+        (ROOT / "anim" / "world" / name).write_text(json.dumps(clip, indent=1) + "\n")
