@@ -87,12 +87,6 @@ btTransform PhysicsCollider::transform_pose() const {
   return to_bt(p, r);
 }
 
-btTransform PhysicsCollider::sim_pose() const {
-  if (body && child >= 0) return body->rigid->getWorldTransform() * local;
-  if (object) return object->getWorldTransform();
-  return transform_pose();
-}
-
 btTransform PhysicsWorld::Impl::local_in_body(const PhysicsCollider& s, const PhysicsBody& b) const {
   // Composed from local transforms only, so that the offset stays exact far from the origin.
   const Transform& body_t = b.component->transform();
