@@ -94,5 +94,24 @@ TEST(Queries, SkipTheColliderTheyStartInTheIgnoreLayerAndTriggers) {
   }
 }
 
+TEST(Queries, ABrokenMeshKeepsItsGoodTrianglesAndTellsWhatItSkipped) {
+  PhysicsScene s;
+  auto mesh = test::grid_mesh(10, 10, 5);
+  mesh->vertices.push_back({{0, std::nanf(""), 0}, {}, {}});
+  auto nan_vertex = static_cast<uint32_t>(mesh->vertices.size() - 1);
+  mesh->submeshes[0].insert(mesh->submeshes[0].end(), {0, 1, 999, 0, nan_vertex, 1});
+  s.object("Ground", {}).add_component<MeshCollider>().mesh = mesh;
+  s.object("Empty", {0, 0, 20}).add_component<MeshCollider>().mesh = std::make_shared<Mesh>();
+  s.steps(1);
+  EXPECT_TRUE(
+      s.t.logged("MeshCollider on Ground: skipped 2 triangles with a vertex index out of range or a vertex "
+                 "that is not a number"));
+  EXPECT_TRUE(s.t.logged("MeshCollider on Empty has no triangles; it collides with nothing"));
+  RaycastHit hit;
+  ASSERT_TRUE(s.physics().raycast({1, 3, 1}, Vec3::down(), hit, 10));
+  EXPECT_NEAR(hit.distance, 3, 1e-5f);
+  EXPECT_FALSE(s.physics().raycast({0, 3, 20}, Vec3::down(), hit, 10));
+}
+
 }  // namespace
 }  // namespace sw

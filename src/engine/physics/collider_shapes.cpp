@@ -87,12 +87,6 @@ btTransform PhysicsCollider::transform_pose() const {
   return to_bt(p, r);
 }
 
-btTransform PhysicsCollider::sim_pose() const {
-  if (body && child >= 0) return body->rigid->getWorldTransform() * local;
-  if (object) return object->getWorldTransform();
-  return transform_pose();
-}
-
 btTransform PhysicsWorld::Impl::local_in_body(const PhysicsCollider& s, const PhysicsBody& b) const {
   // Composed from local transforms only, so that the offset stays exact far from the origin.
   const Transform& body_t = b.component->transform();
@@ -165,25 +159,29 @@ void PhysicsWorld::Impl::make_shape(PhysicsCollider& s) {
       }
       auto data = std::make_unique<MeshShapeData>();
       const Vec3 sv = s.settings.scale;
-      for (const MeshVertex& v : mesh->vertices) {
-        Vec3 p = scale(v.position, sv);
+      const size_t count = mesh->vertices.size();
+      std::vector<bool> usable(count);  // a vertex out of float range would poison the tree
+      for (size_t i = 0; i < count; ++i) {
+        Vec3 p = scale(mesh->vertices[i].position, sv);
+        usable[i] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+                    std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) < 1e7f;
+        if (!usable[i]) p = {};
         data->positions.insert(data->positions.end(), {p.x, p.y, p.z});
       }
       size_t bad = 0;
-      const size_t count = mesh->vertices.size();
       for (const auto& sub : mesh->submeshes) {
         for (size_t i = 0; i + 2 < sub.size(); i += 3) {
-          if (sub[i] >= count || sub[i + 1] >= count || sub[i + 2] >= count) {
+          uint32_t a = sub[i], b = sub[i + 1], c = sub[i + 2];
+          if (a >= count || b >= count || c >= count || !usable[a] || !usable[b] || !usable[c]) {
             ++bad;
             continue;
           }
-          data->indices.insert(data->indices.end(),
-                               {static_cast<int>(sub[i]), static_cast<int>(sub[i + 1]), static_cast<int>(sub[i + 2])});
+          data->indices.insert(data->indices.end(), {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
         }
       }
       if (bad > 0)
         log_.warning("MeshCollider on " + name + ": skipped " + std::to_string(bad) +
-                     " triangles with vertex indices out of range");
+                     " triangles with a vertex index out of range or a vertex that is not a number");
       if (data->indices.empty()) {
         s.problem = "has no triangles";
         return;

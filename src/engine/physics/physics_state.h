@@ -78,14 +78,14 @@ class PhysicsCollider {
   // First, for the look at every collider before each step and query.
   const Transform* transform = nullptr;  // the component's
   uint64_t seen_version = 0;             // transform world_version the pose was taken from
-  bool fresh = true;                     // not yet stepped: its settings may still be being filled in, queries look too
+  bool fresh = true;                     // not stepped yet: queries look at its settings too
   PhysicsWorld::Impl* world = nullptr;
   Collider* component = nullptr;
   uint64_t serial = 0;  // registration order: ties in queries and trigger order
   ShapeKind kind = ShapeKind::Box;
   ShapeSettings settings;
   std::unique_ptr<btCollisionShape> shape;  // null when there is nothing to collide with
-  std::unique_ptr<MeshShapeData> mesh;
+  std::unique_ptr<MeshShapeData> mesh;      // a mesh collider's triangles instead of `shape`
   // Scaled dimensions for queries.
   cast::D3 half;            // box half extents
   double radius = 0;        // sphere and capsule radius
@@ -105,18 +105,16 @@ class PhysicsCollider {
   btCollisionShape* collision_shape() const { return mesh ? mesh->shape.get() : shape.get(); }
   // World pose of the shape (centre included) from the object's transform.
   btTransform transform_pose() const;
-  // World pose of the shape as the simulation has it.
-  btTransform sim_pose() const;
 };
 
 class PhysicsBody {
  public:
   PhysicsWorld::Impl* world = nullptr;
   Rigidbody* component = nullptr;
-  uint64_t serial = 0;
-  std::unique_ptr<btCompoundShape> compound;
+  uint64_t serial = 0;                        // registration order
+  std::unique_ptr<btCompoundShape> compound;  // the solid colliders' shapes
   std::unique_ptr<btRigidBody> rigid;
-  bool in_world = false;
+  bool in_world = false;                   // added to the simulation (only not while being rebuilt)
   std::vector<PhysicsCollider*> solids;    // attached non-trigger colliders, in attach order
   std::vector<PhysicsCollider*> triggers;  // attached trigger colliders
   // Settings the simulation body was set up with.
@@ -124,7 +122,6 @@ class PhysicsBody {
   bool kinematic = false;
   int constraints = kFreezeNone;
   uint64_t written_version = 0;  // transform world_version after physics last wrote or read it
-  btTransform last_pose;         // pose at the end of the previous step
   btTransform sweep_from;        // where this step's trigger sweep starts
   // Forces added since the last step, by mode.
   Vec3 force, impulse, acceleration, velocity_change;
@@ -153,7 +150,7 @@ struct QueryHit {
 
 class PhysicsWorld::Impl {
  public:
-  Impl(World& world, Log& log);
+  explicit Impl(Log& log);
   ~Impl();
 
   void add_component(Component& c);
@@ -217,7 +214,6 @@ class PhysicsWorld::Impl {
   void cast_collider(const cast::Cast& c, int layer_mask, PhysicsCollider& s, const btTransform& pose,
                      std::optional<QueryHit>& best);
 
-  World& world_;
   Log& log_;
   std::unique_ptr<Bullet> bullet_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;         // in registration order

@@ -22,7 +22,8 @@ float usable_mass(float m) { return std::isfinite(m) && m > kMinMass ? m : kMinM
 // ---------------------------------------------------------------------------------------------
 // PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(World& world, Log& log) : impl_(std::make_unique<Impl>(world, log)) {}
+// The world is not needed: components report themselves through on_component_active.
+PhysicsWorld::PhysicsWorld(World&, Log& log) : impl_(std::make_unique<Impl>(log)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
@@ -34,7 +35,7 @@ void PhysicsWorld::fixed_step(float dt) { impl_->step(dt); }
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-PhysicsWorld::Impl::Impl(World& world, Log& log) : world_(world), log_(log) { reset_bullet_if_empty(); }
+PhysicsWorld::Impl::Impl(Log& log) : log_(log) { reset_bullet_if_empty(); }
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& b : bodies_) {
@@ -180,7 +181,8 @@ void PhysicsWorld::Impl::add_body(Rigidbody& rb) {
   bodies_.push_back(std::move(owned));
   // Colliders already active on this object and below it now move with the body.
   for (auto& s : colliders_) {
-    if (s->body == &b || s->component->game_object().get_component_in_parent<Rigidbody>() != &rb) continue;
+    if (s->body == &b || !s->transform->is_child_of(t)) continue;
+    if (s->component->game_object().get_component_in_parent<Rigidbody>() != &rb) continue;  // a nearer body
     detach(*s);
     attach(*s, b);
   }
