@@ -22,18 +22,11 @@ const nlohmann::json* find_component(const nlohmann::json& object, const std::st
   return nullptr;
 }
 
-// A minute of the menu with the more-games panel open: the rider loops down the slope behind
+// A minute of the menu: the rider loops down the slope behind
 // the menu and the promotion tile goes through its apps.
 TEST(MenuScene, RiderLoopsAndTileCycles) {
   test::TempDir dir;
-  dir.write("open_more.txt", "0.5 click MoreBtn\n");
-  std::vector<std::string> args{"--headless",
-                                "--seconds",
-                                "60",
-                                "--data-dir",
-                                dir.path().string(),
-                                "--script",
-                                (dir.path() / "open_more.txt").string()};
+  std::vector<std::string> args{"--headless", "--seconds", "60", "--data-dir", dir.path().string()};
   for (int t = 1; t < 60; ++t) {
     args.push_back("--dump");
     args.push_back(std::to_string(t) + ":" + (dir.path() / ("d" + std::to_string(t) + ".json")).string());
@@ -49,7 +42,7 @@ TEST(MenuScene, RiderLoopsAndTileCycles) {
     auto dump = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(dump.is_discarded()) << "dump at " << t;
     const auto* rider = find_object(dump, "MenuRider");
-    const auto* tile = find_object(dump, "Canvas/MorePopUp/PromoTile");
+    const auto* tile = find_object(dump, "Canvas/MenuPopUp/PromoTile");
     ASSERT_TRUE(rider && tile);
     float z = (*rider)["position"][2];
     EXPECT_LE(z, -3390) << "past the end of the loop at " << t;
