@@ -12,11 +12,14 @@ namespace {
 
 constexpr float kEyeWidth = 640;  // VR layout: the right eye's half starts here
 
-// Fixed-point with the given number of decimals ("F1", "F0"), rounded as printf rounds.
+// Fixed-point with the given number of decimals ("F1", "F0"), rounded as printf rounds. A value
+// that rounds to zero shows no sign: the rider starts just short of the distance origin.
 std::string fixed(float value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  return text;
+  std::string s = text;
+  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
 }
 
 Rect right_eye(Rect left) { return {left.x + kEyeWidth, left.y, left.width, left.height}; }
