@@ -74,10 +74,14 @@ def mission_panel(name, y):
         "children": [text("Text", 10)]}
 
 
+FONT = "fonts/DejaVuSans.ttf"
+
+
 def style(picture=None, size=0, color=(1, 1, 1, 1), align=4):
-    s = {"font_size": size, "color": list(color), "alignment": align}
+    s = {"font": FONT, "font_size": size, "color": list(color), "alignment": align}
     if picture:
-        s["normal"] = picture
+        # Buttons only: one picture for every state. Labels keep no background.
+        s.update({"normal": picture, "hover": picture, "active": picture})
     return s
 
 
@@ -144,7 +148,12 @@ def scene():
         "children": [
             {"name": "Body", "components": [{"type": "Animation"}]},
             {"name": "cb_cam", "transform": {"position": [0, 0.7, 0]}, "children": [
-                {"name": "Head", "children": [
+                # The controller enables the look control or the stereo camera here by mode.
+                {"name": "Head", "components": [
+                    {"type": "Camera", "near_clip": 0.3, "far_clip": 1000},
+                    {"type": "StereoCamera", "enabled": False},
+                    {"type": "FPSMoseLook"},
+                ], "children": [
                     {"name": "LeftEye", "transform": {"position": [-0.032, 0, 0]}},
                     {"name": "RightEye", "transform": {"position": [0.032, 0, 0]}},
                     {"name": "MainCamera"},
@@ -161,7 +170,8 @@ def scene():
                     hurdle("pine", 4, 1100, 2200), hurdle("stone", 4, 972, 2500)],
                    [(1010, 500), (930, 1200), (990, 2000)], "Flags2", "FlagGuide2",
                    [trigger("Panda", "panda", on_slope(850, 1800, 1.5), [4, 3, 4])])
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 1}], "children": [
+    # A screen canvas: the stereo camera shows it in front of each eye.
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 0}], "children": [
         text("LevelText", 40), text("SpeedText", 90), text("DistanceText", 140), text("HealthText", 190),
         mission_panel("MissionDistance", 40), mission_panel("MissionBlue", 40), mission_panel("MissionRed", 40)]}
     # The same ads settings as the menu's; whichever scene comes first keeps its copy.
@@ -174,7 +184,8 @@ def scene():
         {"type": "CustomEvents"},
         {"type": "FallbackAdsManager", "gameId": "4410573", "nonRewardedPlacement": "Interstitial_Android",
          "testMode": True}]}
-    ride = {"name": "ride", "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas]}
+    sound = {"name": "SoundSwitch", "components": [{"type": "audio_controller"}]}
+    ride = {"name": "ride", "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas, sound]}
     add_actors(ride, on_slope)
     return ride
 

@@ -94,6 +94,8 @@ class controller : public Behaviour {
   void start() override;
   void update() override;
   void on_trigger_enter(Collider& other) override;
+  // The overlay HUD: every screen of the run on the native_width x native_height canvas.
+  void on_gui() override;
 
   // Countdown stages, called by name after delays of scaled time.
   void shuru_karo();

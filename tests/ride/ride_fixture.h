@@ -29,6 +29,7 @@ struct RideOptions {
   uint64_t seed = 3;  // 3 draws a distance mission, 1 a blue one, 9 a red one
   int level = 1;
   bool editor = false;
+  int width = 1280, height = 800;  // screen pixels
   // Changes to the scene's JSON before it loads.
   std::function<void(nlohmann::json&)> patch;
 };
@@ -82,6 +83,8 @@ class RideTest : public testing::Test {
     e.real_assets = true;
     e.seed = o.seed;
     e.editor = o.editor;
+    e.width = o.width;
+    e.height = o.height;
     return e;
   }
   void frame(int n = 1) { t->frames(n); }

@@ -63,6 +63,8 @@ TEST_F(RunSetup, CameraRigAndCanvasByMode) {
     EXPECT_EQ(object("Player/cb_cam/Head/LeftEye").active_self(), vr);
     EXPECT_EQ(object("Player/cb_cam/Head/RightEye").active_self(), vr);
     EXPECT_EQ(object("Player/cb_cam/Head/MainCamera").active_self(), !vr);
+    EXPECT_EQ(object("Player/cb_cam/Head").get_component("StereoCamera")->enabled(), vr);
+    EXPECT_EQ(object("Player/cb_cam/Head").get_component("FPSMoseLook")->enabled(), !vr);
     EXPECT_EQ(t->engine().screen().sleep_timeout(), Screen::kNeverSleep);
     EXPECT_EQ(count_sound("sounds/ride/countdown.wav"), 1);
     EXPECT_FALSE(object("Canvas").active_self());

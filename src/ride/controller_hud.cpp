@@ -1,0 +1,199 @@
+// The ride's overlay: mission screen with the countdown, ready and go pictures, the running HUD,
+// pause, success, game over and the loading overlay, in the Simple and the VR (one per eye) layout.
+#include <cstdio>
+#include <string>
+
+#include "platform/screen.h"
+#include "ride/controller.h"
+
+namespace sw {
+
+namespace {
+
+constexpr float kEyeWidth = 640;  // VR layout: the right eye's half starts here
+
+// Fixed-point with the given number of decimals ("F1", "F0"), rounded as printf rounds. A value
+// that rounds to zero shows no sign: the rider starts just short of the distance origin.
+std::string fixed(float value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  std::string s = text;
+  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+Rect right_eye(Rect left) { return {left.x + kEyeWidth, left.y, left.width, left.height}; }
+
+// One pass of drawing for one controller.
+class Hud {
+ public:
+  Hud(controller& c, Gui& g) : c_(c), g_(g) {}
+
+  // Simple layout: once; VR layout: in the left half, then in the right.
+  void twice(Rect simple, Rect left, const std::shared_ptr<Texture>& texture) {
+    if (!c_.mood) {
+      g_.draw_texture(simple, texture);
+      return;
+    }
+    g_.draw_texture(left, texture);
+    g_.draw_texture(right_eye(left), texture);
+  }
+
+  void mission() {
+    g_.draw_texture({0, 0, 1280, 800}, c_.gstart_bg);
+    twice({320, 400, 640, 232}, {0, 400, 640, 232}, c_.new_game);
+    twice({591, 650, 97, 129}, {271, 650, 97, 129}, c_.wnum);
+    const std::shared_ptr<Texture>* icon = nullptr;
+    std::string text;
+    const GuiStyle* style = nullptr;
+    Rect simple_text{545, 536, 40, 20}, left_text{225, 536, 40, 20};
+    if (c_.mode == 2) {
+      icon = &c_.redf;
+      text = "Pick " + std::to_string(c_.target_red) + " RED Flags";
+      style = &c_.ls_laal;
+    } else if (c_.mode == 1) {
+      icon = &c_.bluf;
+      text = "Pick " + std::to_string(c_.target_blue) + " BLUE Flags";
+      style = &c_.ls_neela;
+    } else if (c_.mode == 0) {
+      text = "Survive for " + std::to_string(c_.target) + " Km";
+      style = &c_.new_ls;
+      simple_text = {480, 525, 40, 20};
+      left_text = {160, 525, 40, 20};
+    }
+    // Both eyes' icons come before both eyes' texts.
+    if (icon) twice({495, 525, 36, 42}, {175, 525, 36, 42}, *icon);
+    if (style) twice_label(simple_text, left_text, text, *style);
+  }
+
+  void running() {
+    if (c_.mood) {
+      canvas_texts();
+      return;
+    }
+    // The pause takes effect at once, but this pass still draws the whole HUD.
+    if (control({1212, 10, 70, 70}, c_.pause)) c_.on_pause_control();
+    g_.draw_texture({10, 10, 100, 100}, c_.saadaLevel);
+    g_.label({10, 10, 100, 100}, std::to_string(controller::level), c_.ls_scoreLevel);
+    g_.draw_texture({0, 120, 100, 200}, c_.saadaKhabba);
+    g_.draw_texture({0, 219, 100, 2}, c_.saadaLine);
+    g_.draw_texture({1180, 120, 100, 200}, c_.saadaSajja);
+    g_.draw_texture({1180, 219, 100, 2}, c_.saadaLine);
+    g_.draw_texture({15, 130, 45, 55}, c_.saadaDistance);
+    g_.label({0, 185, 80, 20}, fixed(c_.dis, 1) + " Km", c_.ls_score);
+    g_.draw_texture({15, 230, 45, 55}, c_.saadaHealth);
+    g_.label({0, 285, 80, 20}, fixed(c_.taqat, 0) + "%", c_.ls_score);
+    g_.draw_texture({1220, 130, 45, 55}, c_.saadaSpeed);
+    g_.label({1195, 185, 80, 20}, fixed(c_.speed / 3, 0) + "Km/h", c_.ls_score);
+    const std::shared_ptr<Texture>* icon = c_.mode == 2   ? &c_.saadaFlagIconRed
+                                           : c_.mode == 1 ? &c_.saadaFlagIconBlue
+                                           : c_.mode == 0 ? &c_.saadaDistanceIcon
+                                                          : nullptr;
+    if (icon) g_.draw_texture({1220, 230, 45, 55}, *icon);
+    if (c_.mode >= 0 && c_.mode <= 2) g_.label({1200, 287, 80, 20}, progress(), c_.ls_score);
+  }
+
+  void paused() {
+    g_.draw_texture({0, 0, 1280, 800}, c_.kala);
+    g_.draw_texture({648, 145, 625, 625}, c_.gpaused);
+    g_.draw_texture({689, 230, 543, 74}, c_.gpTxt);
+    if (control({760, 540, 90, 80}, c_.menu)) c_.on_menu_control();
+    if (control({920, 540, 80, 80}, c_.restart)) c_.on_restart_control();
+    if (control({1070, 540, 90, 80}, c_.resume)) c_.on_resume_control();
+  }
+
+  void game_over() {
+    if (c_.mood) {
+      // No controls: the run restarts by itself.
+      g_.draw_texture({0, 400, 640, 232}, c_.gover);
+      g_.draw_texture(right_eye({0, 400, 640, 232}), c_.gover);
+      std::string text = "STARTING IN " + fixed(c_.tame, 0);
+      g_.label({160, 580, 40, 20}, text, c_.new_ls);
+      g_.label(right_eye({160, 580, 40, 20}), text, c_.new_ls);
+      return;
+    }
+    g_.draw_texture({0, 0, 1280, 800}, c_.kala);
+    g_.draw_texture({720, 220, 500, 500}, c_.gpaused);
+    g_.draw_texture({765, 280, 390, 73}, c_.goTxt);
+    if (control({760, 560, 90, 80}, c_.menu)) c_.on_menu_control();
+    if (control({1070, 560, 80, 80}, c_.restart)) c_.on_restart_control();
+  }
+
+  void loading() {
+    g_.draw_texture({0, 0, 1280, 800}, c_.kala);
+    g_.draw_texture({750, 250, 506, 216}, c_.title);
+    g_.label({1020, 670, 40, 20}, "Loading...", c_.loadText);
+  }
+
+ private:
+  void twice_label(Rect simple, Rect left, const std::string& text, const GuiStyle& style) {
+    if (!c_.mood) {
+      g_.label(simple, text, style);
+      return;
+    }
+    g_.label(left, text, style);
+    g_.label(right_eye(left), text, style);
+  }
+
+  // A button of a screen. While the loading overlay covers the screen its buttons are hidden, so
+  // a tap there starts nothing (else a second tap would run the sequence, and its ads, twice).
+  bool control(const Rect& rect, const GuiStyle& style) {
+    bool clicked = g_.button(rect, "", style);
+    return clicked && !c_.isloading;
+  }
+
+  std::string progress() const {
+    if (c_.mode == 2) return std::to_string(c_.red_count) + " / " + std::to_string(c_.target_red);
+    if (c_.mode == 1) return std::to_string(c_.blue_count) + " / " + std::to_string(c_.target_blue);
+    return std::to_string(c_.target) + " Km";
+  }
+
+  // The VR HUD lives on the canvas; only the run's own mission text is written.
+  void canvas_texts() {
+    auto set = [](const Ref<Text>& t, std::string text) {
+      if (t) t->text = std::move(text);
+    };
+    set(c_.lvl_txt, std::to_string(controller::level));
+    set(c_.speed_txt, fixed(c_.speed / 3, 1) + " Km/h");
+    set(c_.dis_txt, fixed(c_.dis, 1) + " Km");
+    set(c_.health_txt, fixed(c_.taqat, 0) + "%");
+    if (c_.mode == 2) set(c_.msn_red_txt, progress());
+    if (c_.mode == 1) set(c_.msn_blue_txt, progress());
+    if (c_.mode == 0) set(c_.msn_dis_txt, progress());
+  }
+
+  controller& c_;
+  Gui& g_;
+};
+
+}  // namespace
+
+void controller::on_gui() {
+  Gui& g = gui();
+  g.set_matrix(Mat4::scale(
+      {static_cast<float>(screen().width()) / native_width, static_cast<float>(screen().height()) / native_height, 1}));
+  Hud hud(*this, g);
+  // The band sits under everything in the Simple layout.
+  if (!mood) g.draw_texture({0, 0, 1280, 115}, kala);
+  // Exactly one screen: the first that holds.
+  if (isgo && !ywyl) {
+    hud.game_over();
+  } else if (isgo && ywyl && mc_show) {
+    hud.twice({320, 0, 640, 800}, {0, 0, 640, 800}, successs);
+  } else if (isgo) {
+    // A completed run after its first second: only the band and the loading overlay.
+  } else if (isgp) {
+    hud.paused();
+  } else if (shuru_kar_dia) {
+    hud.running();
+  } else if (ooo) {
+    hud.twice({320, 400, 640, 232}, {0, 400, 640, 232}, readyy);
+  } else if (ttt) {
+    hud.twice({320, 400, 640, 232}, {0, 400, 640, 232}, goo);
+  } else {
+    hud.mission();
+  }
+  if (isloading) hud.loading();
+}
+
+}  // namespace sw

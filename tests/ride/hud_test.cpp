@@ -1,0 +1,430 @@
+#include <filesystem>
+
+#include "engine/gui/gui_system.h"
+#include "ride_fixture.h"
+
+namespace sw::test {
+namespace {
+
+// One overlay item as the tests compare it: kind, rectangle before the matrix, and what it shows
+// (a picture's file stem, or a label's text and style).
+struct Drawn {
+  char kind;  // 'T' texture, 'L' label, 'B' button
+  Rect rect;
+  std::string what;
+  bool operator==(const Drawn&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Drawn& d) {
+  return os << d.kind << " (" << d.rect.x << ", " << d.rect.y << ", " << d.rect.width << ", " << d.rect.height << ") "
+            << d.what;
+}
+
+Drawn T(const std::string& stem, Rect r) { return {'T', r, stem}; }
+Drawn B(const std::string& stem, Rect r) { return {'B', r, stem}; }
+Drawn L(const std::string& text, const std::string& style, Rect r) { return {'L', r, text + " | " + style}; }
+
+using List = std::vector<Drawn>;
+List operator+(List a, const List& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const List kBand = {T("kala", {0, 0, 1280, 115})};
+const List kLoading = {T("kala", {0, 0, 1280, 800}), T("title", {750, 250, 506, 216}),
+                       L("Loading...", "loadText", {1020, 670, 40, 20})};
+const List kPause = {T("kala", {0, 0, 1280, 800}),
+                     T("gpaused", {648, 145, 625, 625}),
+                     T("gpTxt", {689, 230, 543, 74}),
+                     B("button_menu", {760, 540, 90, 80}),
+                     B("button_restart", {920, 540, 80, 80}),
+                     B("button_resume", {1070, 540, 90, 80})};
+
+// The running HUD at the first frames of a distance-2 run, with the given value texts.
+List simple_hud(const std::string& dis, const std::string& health, const std::string& speed,
+                const std::string& icon = "saadaDistanceIcon", const std::string& progress = "2 Km") {
+  return {B("button_pause", {1212, 10, 70, 70}),
+          T("saadaLevel", {10, 10, 100, 100}),
+          L("1", "ls_scoreLevel", {10, 10, 100, 100}),
+          T("saadaKhabba", {0, 120, 100, 200}),
+          T("saadaLine", {0, 219, 100, 2}),
+          T("saadaSajja", {1180, 120, 100, 200}),
+          T("saadaLine", {1180, 219, 100, 2}),
+          T("saadaDistance", {15, 130, 45, 55}),
+          L(dis, "ls_score", {0, 185, 80, 20}),
+          T("saadaHealth", {15, 230, 45, 55}),
+          L(health, "ls_score", {0, 285, 80, 20}),
+          T("saadaSpeed", {1220, 130, 45, 55}),
+          L(speed, "ls_score", {1195, 185, 80, 20}),
+          T(icon, {1220, 230, 45, 55}),
+          L(progress, "ls_score", {1200, 287, 80, 20})};
+}
+
+class Hud : public RideTest {
+ protected:
+  // The overlay's last repaint, in drawing order.
+  List drawn() {
+    List out;
+    const controller& c = ctl();
+    for (const auto& item : t->engine().gui().draw_list().items) {
+      std::string stem = item.texture ? std::filesystem::path(item.texture->path()).stem().string() : "null";
+      switch (item.kind) {
+        case GuiDrawItem::Kind::Texture:
+          out.push_back(T(stem, item.rect));
+          break;
+        case GuiDrawItem::Kind::Button:
+          out.push_back(B(stem, item.rect));
+          break;
+        case GuiDrawItem::Kind::Label:
+          out.push_back(L(item.text, style_name(c, item.style), item.rect));
+          break;
+      }
+    }
+    return out;
+  }
+  static std::string style_name(const controller& c, const GuiStyle& s) {
+    const std::pair<const char*, const GuiStyle*> styles[] = {
+        {"ls_laal", &c.ls_laal},   {"ls_neela", &c.ls_neela},           {"new_ls", &c.new_ls},
+        {"ls_score", &c.ls_score}, {"ls_scoreLevel", &c.ls_scoreLevel}, {"loadText", &c.loadText}};
+    for (const auto& [name, style] : styles)
+      if (style->font == s.font && style->font_size == s.font_size && style->color == s.color &&
+          style->alignment == s.alignment)
+        return name;
+    return "?";
+  }
+  // The overlay passes alone, so values set by hand are drawn as they are.
+  void gui_passes() { t->engine().gui().overlay(); }
+  // A tap (press, then release a frame later) at a point of the 1280 x 800 canvas.
+  void tap(Vec2 canvas_point) {
+    const Screen& s = t->engine().screen();
+    float x = canvas_point.x * s.width() / 1280.0f, y = canvas_point.y * s.height() / 800.0f;
+    in().set_pointer({x, static_cast<float>(s.height()) - y});
+    in().press_pointer();
+    frame();
+    in().release_pointer();
+    frame();
+  }
+  std::string label_at(Rect r) {
+    for (const auto& item : t->engine().gui().draw_list().items)
+      if (item.kind == GuiDrawItem::Kind::Label && item.rect == r) return item.text;
+    return "(none)";
+  }
+};
+
+TEST_F(Hud, ScreenFollowsTheFirstFlagRuleInBothLayouts) {
+  struct Flags {
+    bool isgo = false, ywyl = false, mc_show = false, isgp = false, shuru_kar_dia = false, ooo = false, ttt = false,
+         isloading = false;
+  };
+  const List mission_simple = {T("gstart_bg", {0, 0, 1280, 800}), T("new_game", {320, 400, 640, 232}),
+                               T("three", {591, 650, 97, 129}), L("Survive for 2 Km", "new_ls", {480, 525, 40, 20})};
+  const List mission_vr = {T("gstart_bg", {0, 0, 1280, 800}),
+                           T("new_game", {0, 400, 640, 232}),
+                           T("new_game", {640, 400, 640, 232}),
+                           T("three", {271, 650, 97, 129}),
+                           T("three", {911, 650, 97, 129}),
+                           L("Survive for 2 Km", "new_ls", {160, 525, 40, 20}),
+                           L("Survive for 2 Km", "new_ls", {800, 525, 40, 20})};
+  const List game_over_simple = {T("kala", {0, 0, 1280, 800}), T("gpaused", {720, 220, 500, 500}),
+                                 T("goTxt", {765, 280, 390, 73}), B("button_menu", {760, 560, 90, 80}),
+                                 B("button_restart", {1070, 560, 80, 80})};
+  const List game_over_vr = {T("gover", {0, 400, 640, 232}), T("gover", {640, 400, 640, 232}),
+                             L("STARTING IN 0", "new_ls", {160, 580, 40, 20}),
+                             L("STARTING IN 0", "new_ls", {800, 580, 40, 20})};
+  auto pictures = [](const std::string& stem, Rect simple, Rect left) {
+    return std::pair<List, List>{{T(stem, simple)},
+                                 {T(stem, left), T(stem, {left.x + 640, left.y, left.width, left.height})}};
+  };
+  auto ready = pictures("readyy", {320, 400, 640, 232}, {0, 400, 640, 232});
+  auto go = pictures("goo", {320, 400, 640, 232}, {0, 400, 640, 232});
+  auto success = pictures("successs", {320, 0, 640, 800}, {0, 0, 640, 800});
+  const List hud = simple_hud("0.0 Km", "100%", "0Km/h");
+  struct Case {
+    const char* name;
+    Flags flags;
+    List simple, vr;  // without the Simple band
+  };
+  const Case cases[] = {
+      {"countdown", {}, mission_simple, mission_vr},
+      {"failed", {.isgo = true}, game_over_simple, game_over_vr},
+      {"failed while paused", {.isgo = true, .isgp = true, .shuru_kar_dia = true}, game_over_simple, game_over_vr},
+      {"completed, first second", {.isgo = true, .ywyl = true, .mc_show = true}, success.first, success.second},
+      {"completed after it", {.isgo = true, .ywyl = true, .isgp = true}, {}, {}},
+      {"completed, loading", {.isgo = true, .ywyl = true, .isloading = true}, kLoading, kLoading},
+      {"paused", {.isgp = true, .shuru_kar_dia = true, .ooo = true}, kPause, kPause},
+      {"paused, resuming", {.isgp = true, .isloading = true}, kPause + kLoading, kPause + kLoading},
+      {"riding", {.shuru_kar_dia = true, .ooo = true}, hud, {}},
+      {"ready", {.ooo = true, .ttt = true}, ready.first, ready.second},
+      {"go", {.ttt = true}, go.first, go.second},
+  };
+  for (bool vr : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (vr ? " (VR)" : " (Simple)"));
+      start_ride(ride(3, 1, vr));
+      controller& k = ctl();
+      k.isgo = c.flags.isgo;
+      k.ywyl = c.flags.ywyl;
+      k.mc_show = c.flags.mc_show;
+      k.isgp = c.flags.isgp;
+      k.shuru_kar_dia = c.flags.shuru_kar_dia;
+      k.ooo = c.flags.ooo;
+      k.ttt = c.flags.ttt;
+      k.isloading = c.flags.isloading;
+      k.tame = 0;
+      gui_passes();
+      EXPECT_EQ(drawn(), vr ? c.vr : kBand + c.simple);
+    }
+  }
+}
+
+TEST_F(Hud, MissionScreenShowsOnlyTheRunsMission) {
+  struct Case {
+    int mode, target_red, target_blue;
+    List simple, vr;
+  };
+  const Case cases[] = {
+      {2,
+       4,
+       0,
+       {T("redf", {495, 525, 36, 42}), L("Pick 4 RED Flags", "ls_laal", {545, 536, 40, 20})},
+       {T("redf", {175, 525, 36, 42}), T("redf", {815, 525, 36, 42}),
+        L("Pick 4 RED Flags", "ls_laal", {225, 536, 40, 20}), L("Pick 4 RED Flags", "ls_laal", {865, 536, 40, 20})}},
+      {1,
+       0,
+       3,
+       {T("bluf", {495, 525, 36, 42}), L("Pick 3 BLUE Flags", "ls_neela", {545, 536, 40, 20})},
+       {T("bluf", {175, 525, 36, 42}), T("bluf", {815, 525, 36, 42}),
+        L("Pick 3 BLUE Flags", "ls_neela", {225, 536, 40, 20}),
+        L("Pick 3 BLUE Flags", "ls_neela", {865, 536, 40, 20})}},
+  };
+  for (bool vr : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("mode " + std::to_string(c.mode) + (vr ? " (VR)" : " (Simple)"));
+      start_ride(ride(3, 1, vr));
+      ctl().mode = c.mode;
+      ctl().target_red = c.target_red;
+      ctl().target_blue = c.target_blue;
+      gui_passes();
+      List all = drawn();
+      size_t panels = vr ? 5 : 4;  // band or not, background, panel(s), number(s)
+      ASSERT_GE(all.size(), panels);
+      EXPECT_EQ(List(all.begin() + static_cast<long>(panels), all.end()), vr ? c.vr : c.simple);
+    }
+  }
+}
+
+TEST_F(Hud, RectanglesAreStretchedToTheScreenOnEachAxis) {
+  struct Case {
+    int w, h;
+    float sx, sy;
+  };
+  for (const auto& c : {Case{2560, 1600, 2, 2}, Case{1920, 1080, 1.5f, 1.35f}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    RideOptions o = ride();
+    o.width = c.w;
+    o.height = c.h;
+    start_ride(o);
+    ride_to_go();
+    frame();
+    const auto& items = t->engine().gui().draw_list().items;
+    ASSERT_EQ(items.size(), 16u);
+    for (const auto& item : items) {
+      Rect s = item.screen_rect();
+      EXPECT_NEAR(s.x, item.rect.x * c.sx, 1e-3);
+      EXPECT_NEAR(s.y, item.rect.y * c.sy, 1e-3);
+      EXPECT_NEAR(s.width, item.rect.width * c.sx, 1e-3);
+      EXPECT_NEAR(s.height, item.rect.height * c.sy, 1e-3);
+    }
+    EXPECT_EQ(items[1].rect, (Rect{1212, 10, 70, 70}));  // given on the 1280 x 800 canvas
+    // The pause button takes a tap at its stretched place.
+    tap({1247, 45});
+    EXPECT_TRUE(ctl().isgp);
+    EXPECT_EQ(clock().time_scale(), 0);
+  }
+}
+
+TEST_F(Hud, NumberFormats) {
+  struct Case {
+    float taqat, dis, speed;
+    const char *health, *distance, *simple_speed, *vr_speed;
+  };
+  const Case cases[] = {
+      {100, 1.26f, 80, "100%", "1.3 Km", "27Km/h", "26.7 Km/h"},
+      {-12.3f, 0.04f, 0, "-12%", "0.0 Km", "0Km/h", "0.0 Km/h"},
+      {57.6f, 12.0f, 85, "58%", "12.0 Km", "28Km/h", "28.3 Km/h"},
+      // Just short of the distance origin, and a hurdle taken after death: no "-0".
+      {-0.3f, -0.038f, 2, "0%", "0.0 Km", "1Km/h", "0.7 Km/h"},
+  };
+  for (bool vr : {false, true}) {
+    start_ride(ride(3, 1, vr));
+    ctl().shuru_kar_dia = true;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.health) + (vr ? " (VR)" : " (Simple)"));
+      controller& k = ctl();
+      k.taqat = c.taqat;
+      k.dis = c.dis;
+      k.speed = c.speed;
+      gui_passes();
+      if (vr) {
+        EXPECT_EQ(k.health_txt->text, c.health);
+        EXPECT_EQ(k.dis_txt->text, c.distance);
+        EXPECT_EQ(k.speed_txt->text, c.vr_speed);
+        EXPECT_TRUE(drawn().empty());
+      } else {
+        EXPECT_EQ(drawn(), kBand + simple_hud(c.distance, c.health, c.simple_speed));
+      }
+    }
+  }
+}
+
+TEST_F(Hud, VrCanvasTextsCarryTheRunAndOnlyItsOwnMission) {
+  struct Case {
+    int mode;
+    const char *red, *blue, *dis;
+  };
+  const Case cases[] = {{0, "", "", "2 Km"}, {1, "", "1 / 3", ""}, {2, "2 / 5", "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    start_ride(ride(3, 4, true));
+    controller& k = ctl();
+    for (auto* text : {&k.msn_red_txt, &k.msn_blue_txt, &k.msn_dis_txt}) (*text)->text = "";
+    k.shuru_kar_dia = true;
+    k.mode = c.mode;
+    k.target = 2;
+    k.red_count = 2;
+    k.target_red = 5;
+    k.blue_count = 1;
+    k.target_blue = 3;
+    k.speed = 80;
+    k.dis = 0.5f;
+    k.taqat = 85.5f;
+    gui_passes();
+    EXPECT_EQ(k.lvl_txt->text, "4");
+    EXPECT_EQ(k.speed_txt->text, "26.7 Km/h");
+    EXPECT_EQ(k.dis_txt->text, "0.5 Km");
+    EXPECT_EQ(k.health_txt->text, "86%");
+    EXPECT_EQ(k.msn_red_txt->text, c.red);
+    EXPECT_EQ(k.msn_blue_txt->text, c.blue);
+    EXPECT_EQ(k.msn_dis_txt->text, c.dis);
+  }
+}
+
+// Forwards to the engine's GUI and notes every call with the pass it came in.
+class RecordingGui : public Gui {
+ public:
+  struct Call {
+    int pass;  // counts the controller's on_gui runs
+    Rect rect;
+    bool clicked = false;
+  };
+  explicit RecordingGui(Gui& real) : real_(real) {}
+  const Mat4& matrix() const override { return real_.matrix(); }
+  void set_matrix(const Mat4& m) override {
+    ++pass_;  // the controller sets it first thing in each pass
+    real_.set_matrix(m);
+  }
+  GuiEventType event_type() const override { return real_.event_type(); }
+  Key event_key() const override { return real_.event_key(); }
+  void draw_texture(const Rect& r, const std::shared_ptr<Texture>& tex) override {
+    calls.push_back({pass_, r});
+    real_.draw_texture(r, tex);
+  }
+  void label(const Rect& r, std::string_view text, const GuiStyle& s) override {
+    calls.push_back({pass_, r});
+    real_.label(r, text, s);
+  }
+  bool button(const Rect& r, std::string_view text, const GuiStyle& s) override {
+    bool clicked = real_.button(r, text, s);
+    calls.push_back({pass_, r, clicked});
+    return clicked;
+  }
+  std::vector<Call> calls;
+
+ private:
+  Gui& real_;
+  int pass_ = 0;
+};
+
+TEST_F(Hud, PauseButtonActsInItsPassAndThatPassStillDrawsTheHud) {
+  start_ride();
+  ride_to_go();
+  frame();
+  RecordingGui recorder(t->engine().gui());
+  Gui* engine_gui = t->engine().services().gui;
+  t->engine().services().gui = &recorder;
+  in().set_pointer({1247, 800 - 45});
+  in().press_pointer();
+  frame();
+  EXPECT_FALSE(ctl().isgp);  // a press alone does nothing
+  in().release_pointer();
+  frame();
+  t->engine().services().gui = engine_gui;
+
+  auto click = std::find_if(recorder.calls.begin(), recorder.calls.end(), [](const auto& c) { return c.clicked; });
+  ASSERT_NE(click, recorder.calls.end());
+  EXPECT_EQ(click->rect, (Rect{1212, 10, 70, 70}));
+  List rest;
+  for (auto it = click + 1; it != recorder.calls.end() && it->pass == click->pass; ++it)
+    rest.push_back({'?', it->rect, ""});
+  List expected;
+  for (const Drawn& d : simple_hud("", "", "")) expected.push_back({'?', d.rect, ""});
+  expected.erase(expected.begin());  // the pause button itself
+  EXPECT_EQ(rest, expected);
+  // Paused at once; the same frame's repaint shows the pause screen.
+  EXPECT_TRUE(ctl().isgp);
+  EXPECT_EQ(clock().time_scale(), 0);
+  EXPECT_EQ(drawn(), kBand + kPause);
+}
+
+TEST_F(Hud, ControlsUnderTheLoadingOverlayDoNothing) {
+  start_ride();
+  ride_to_go();
+  in().press_key(Key::Escape);
+  frame();
+  in().release_key(Key::Escape);
+  frame();
+  ASSERT_TRUE(ctl().isgp);
+  tap({1115, 580});  // resume
+  ASSERT_TRUE(ctl().isloading);
+  seconds(1);
+  tap({1115, 580});  // under the overlay now
+  seconds(1.6);      // the resume's 2.5 s are over
+  ASSERT_FALSE(ctl().isgp);
+  EXPECT_EQ(clock().time_scale(), 1);
+  // Paused again: no leftover resume from the hidden tap lets the game go on by itself.
+  in().press_key(Key::Escape);
+  frame();
+  in().release_key(Key::Escape);
+  frame();
+  seconds(1.5);
+  EXPECT_TRUE(ctl().isgp);
+  EXPECT_EQ(clock().time_scale(), 0);
+}
+
+TEST_F(Hud, VrGameOverCountsTheRestartDown) {
+  start_ride(ride(3, 1, true));
+  ride_to_go();
+  ctl().start_sequence("game_over");
+  const Rect left{160, 580, 40, 20}, right{800, 580, 40, 20};
+  struct Sample {
+    double at;  // seconds after the failure
+    const char* text;
+  };
+  // The start countdown's clock, then 3 until the restart countdown begins at 1.8 s, then down.
+  const Sample samples[] = {
+      {0.1, "STARTING IN 6"}, {1.0, "STARTING IN 3"}, {2.5, "STARTING IN 2"}, {3.5, "STARTING IN 1"}};
+  double now = 0;
+  for (const auto& s : samples) {
+    seconds(s.at - now);
+    now = s.at;
+    SCOPED_TRACE(s.at);
+    EXPECT_EQ(label_at(left), s.text);
+    EXPECT_EQ(label_at(right), s.text);
+  }
+  seconds(0.5);  // reloaded below 1: a new run's mission screen
+  EXPECT_FALSE(ctl().isgo);
+  EXPECT_EQ(label_at(left), "(none)");
+}
+
+}  // namespace
+}  // namespace sw::test
