@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "engine/core/log_service.h"
@@ -35,8 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LogService again_log;
   PrefsStore again(file, again_log);
   again.load();
-  for (const auto& line : again_log.lines())  // warnings about kept non-numbers are expected
-    if (line.find(" error ") != std::string::npos) fuzz::broken("a saved preferences file does not read back");
+  // Warnings about kept non-numbers are expected; the level is the third word of "FRAME SECONDS LEVEL MESSAGE".
+  for (const auto& line : again_log.lines()) {
+    std::istringstream words(line);
+    std::string frame, seconds, level;
+    words >> frame >> seconds >> level;
+    if (level == "error") fuzz::broken("a saved preferences file does not read back");
+  }
   if (again.get_int("mudu") != static_cast<int>(size) || again.get_float("best") != static_cast<float>(size) * 0.25f)
     fuzz::broken("a saved preference changed on the way back");
   for (const auto& k : keys) {
