@@ -29,9 +29,18 @@ inline const std::filesystem::path& scratch_dir() {
   return dir;
 }
 
+}  // namespace sw::fuzz
+
+// Writes "SUMMARY: ..." where sanitizer reports go, which stays open when libFuzzer mutes stderr.
+extern "C" __attribute__((weak)) void __sanitizer_report_error_summary(const char* summary);
+
+namespace sw::fuzz {
+
 // A broken invariant is a finding: stop the way a sanitizer would, so libFuzzer keeps the input.
 [[noreturn]] inline void broken(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::string message = std::string("invariant broken: ") + what;
+  std::fprintf(stderr, "%s\n", message.c_str());
+  if (__sanitizer_report_error_summary) __sanitizer_report_error_summary(message.c_str());
   std::abort();
 }
 
