@@ -42,6 +42,7 @@ TEST(Prefs, ACorruptFileIsReportedMovedAsideAndReadAsEmpty) {
       {"empty", ""},
       {"not an object", "[1, 2]"},
       {"huge", std::string(2 << 20, ' ')},
+      {"nested too deep", "{\"best\": " + std::string(200000, '[') + std::string(200000, ']') + "}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,17 +62,35 @@ TEST(Prefs, ACorruptFileIsReportedMovedAsideAndReadAsEmpty) {
 
 TEST(Prefs, WronglyTypedValuesAreKeptButNotUsed) {
   test::TempDir dir;
-  dir.write("prefs.json", R"({"sound": "off", "best": 4.5, "mudu": 1})");
+  dir.write("prefs.json", R"({"sound": "off", "best": 4.5, "mudu": 1, "far": 1e39})");
   LogService log;
   PrefsStore prefs(dir.path() / "prefs.json", log);
   prefs.load();
   EXPECT_EQ(prefs.get_int("sound", 0), 0);
+  // Beyond a float's or an int's range: the fallback, not infinity or a wrapped value.
+  EXPECT_EQ(prefs.get_float("far", -1.0f), -1.0f);
+  EXPECT_EQ(prefs.get_int("far", -1), -1);
   EXPECT_FLOAT_EQ(prefs.get_float("best"), 4.5f);
   prefs.set_int("mudu", 0);
   prefs.save();
   auto j = nlohmann::json::parse(dir.read("prefs.json"));
   EXPECT_EQ(j["sound"], "off");
   EXPECT_EQ(j["mudu"], 0);
+}
+
+TEST(Prefs, NumbersWrittenByHandReadBackTheSameAfterTheGameSaves) {
+  test::TempDir dir;
+  dir.write("prefs.json", R"({"exact": 0.1234567890123, "large": 1.9223372036854776e19, "count": 9007199254740993})");
+  LogService log;
+  PrefsStore prefs(dir.path() / "prefs.json", log);
+  prefs.load();
+  prefs.set_float("best", 0.1f);
+  prefs.save();
+  auto j = nlohmann::json::parse(dir.read("prefs.json"));
+  EXPECT_EQ(j["exact"].get<double>(), 0.1234567890123);
+  EXPECT_EQ(j["large"].get<double>(), 1.9223372036854776e19);
+  EXPECT_EQ(j["count"].get<int64_t>(), 9007199254740993);
+  EXPECT_NE(dir.read("prefs.json").find("\"best\": 0.100000001"), std::string::npos);  // the game's floats stay short
 }
 
 TEST(Prefs, ReplaceLeavesNoTemporaryFileBehind) {

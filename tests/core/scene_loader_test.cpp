@@ -95,7 +95,20 @@ TEST_F(SceneFiles, BadFilesFailWithTheFileThePlaceAndTheReason) {
       {"missing asset", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tex": "ui/none.png"}]}]})",
        "cannot load Texture \"ui/none.png\""},
       {"no name", R"({"objects": [{"tag": "x"}]})", "every object needs a \"name\" string"},
+      {"integer too big", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4294967297}]}]})",
+       "scenes/x.json: A.Probe.count: integer out of range"},
+      {"float too big",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "settings": {"speed": 1e300}}]}]})",
+       "scenes/x.json: A.Probe.settings.speed: number out of range"},
+      {"prefab holding itself", R"({"objects": [{"prefab": "prefabs/loop.json"}]})", "prefabs nest too deep"},
+      // The system calls would read "prefabs/tree.json": the name is cut at the NUL byte.
+      {"NUL in a path", R"({"objects": [{"prefab": "prefabs/tree.json\u0000.png"}]})",
+       "objects[0]: \"prefabs/tree.json\\u0000.png\" leaves assets/"},
+      {"nested too deep", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "scenes/x.json: line 1, column 140: nested deeper than 128 levels"},
   };
+  t.assets().write("prefabs/loop.json", R"({"name": "loop", "children": [{"prefab": "prefabs/loop.json"}]})");
+  t.assets().write("prefabs/tree.json", R"({"name": "tree"})");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     t.log().clear();

@@ -64,6 +64,7 @@ TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
       {{"--set", "best"}, "bad value for --set"},
       {{"--dump", "state.json"}, "bad value for --dump"},
       {{"--headless", "--script", (dir.path() / "bad.txt").string()}, "line 2: unknown command \"wobble\""},
+      {{"--headless", "--script", (dir.path() / "none.txt").string()}, "cannot read the script"},
       {{"--headless", "--scene", "nowhere"}, "no scene \"nowhere\""},
   };
   for (const auto& c : cases) {

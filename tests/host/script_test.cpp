@@ -40,6 +40,7 @@ TEST(Script, BadLinesNameTheirLineNumber) {
       {"1 jump", "line 1: unknown command \"jump\""},
       {"1 tilt", "line 1: usage: T tilt X"},
       {"1 tilt abc", "line 1: usage: T tilt X"},
+      {"1 tilt 1e300", "line 1: usage: T tilt X"},  // beyond a float: it would tilt by infinity
       {"1 key Hyper", "line 1: unknown key \"Hyper\""},
       {"\n\n1 touch wiggle 0 1 1", "line 3: unknown touch phase \"wiggle\""},
       {"1 tap 5", "line 1: usage: T tap X Y"},

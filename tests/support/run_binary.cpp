@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace sw::test {
 
-RunResult run_slopewood(const std::vector<std::string>& args) {
+RunResult run_slopewood(const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& env) {
   RunResult r;
   int pipefd[2];
   if (pipe(pipefd) != 0) return r;
@@ -17,6 +19,7 @@ RunResult run_slopewood(const std::vector<std::string>& args) {
     dup2(pipefd[1], 2);
     close(pipefd[0]);
     close(pipefd[1]);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     std::string bin = SLOPEWOOD_BINARY;
     argv.push_back(bin.data());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sw::test {
@@ -11,6 +12,8 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-RunResult run_slopewood(const std::vector<std::string>& args);
+// `env` adds or replaces environment variables of the run (e.g. SLOPEWOOD_ASSETS).
+RunResult run_slopewood(const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& env = {});
 
 }  // namespace sw::test

@@ -86,7 +86,9 @@ bool decode_wav(const std::string& data, AudioClip& clip, std::string& error) {
 
 std::optional<std::filesystem::path> AssetCache::resolve(std::string_view path) const {
   std::filesystem::path p(path);
-  if (path.empty() || p.is_absolute() || path.find('\\') != std::string_view::npos) return std::nullopt;
+  // A NUL byte would cut the name short in the system calls below and open some other file.
+  if (path.empty() || p.is_absolute() || path.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+    return std::nullopt;
   for (const auto& part : p)
     if (part == "..") return std::nullopt;
   std::error_code ec;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/json_depth.h"
 #include "platform/log.h"
 
 namespace sw {
@@ -34,13 +35,18 @@ void PrefsStore::load() {
     std::ifstream in(file_, std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();
-    auto parsed = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (parsed.is_discarded())
-      reason = "it is not valid JSON";
-    else if (!parsed.is_object())
-      reason = "it is not a JSON object";
-    else
-      values_ = std::move(parsed);
+    std::string text = buf.str();
+    if (json_too_deep(text)) {
+      reason = "it is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    } else {
+      auto parsed = nlohmann::json::parse(text, nullptr, false);
+      if (parsed.is_discarded())
+        reason = "it is not valid JSON";
+      else if (!parsed.is_object())
+        reason = "it is not a JSON object";
+      else
+        values_ = std::move(parsed);
+    }
   }
   if (!reason.empty()) {
     auto aside = file_;
@@ -72,7 +78,8 @@ float PrefsStore::get_float(std::string_view key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_number()) return fallback;
   double d = it->get<double>();
-  return std::isfinite(d) ? static_cast<float>(d) : fallback;
+  // Beyond a float's range the conversion is undefined; in practice it gives infinity.
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : fallback;
 }
 
 bool PrefsStore::has_key(std::string_view key) const { return values_.contains(key); }
@@ -106,8 +113,12 @@ void PrefsStore::save() {
     text += nlohmann::json(it.key()).dump() + ": ";
     const auto& v = it.value();
     if (v.is_number_float()) {
+      // The game's floats in 9 digits; any other number read from the file in full, so it reads back the same.
+      double d = v.get<double>();
+      bool is_float =
+          std::fabs(d) <= std::numeric_limits<float>::max() && static_cast<double>(static_cast<float>(d)) == d;
       char num[64];
-      std::snprintf(num, sizeof num, "%.9g", v.get<double>());
+      std::snprintf(num, sizeof num, is_float ? "%.9g" : "%.17g", d);
       std::string s = num;
       if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
       text += s;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/asset_cache.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/scene_error.h"
 #include "engine/core/value_json.h"
 #include "engine/core/world.h"
@@ -31,6 +32,9 @@ std::string where(const std::string& text, size_t byte) {
 }
 
 json parse_json(const std::string& text, const std::string& file) {
+  if (auto at = json_too_deep(text))
+    throw SceneError(file + ": " + where(text, *at) + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                     " levels");
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -74,6 +78,7 @@ class Builder {
     std::string at = file_ + ": " + place;
     if (!entry.is_object()) fail(at, "an object entry must be a JSON object");
     if (entry.contains("generator")) {
+      if (++depth > kMaxPrefabDepth) fail(at, "generators nest too deep");
       const auto& g = entry["generator"];
       auto it = g.is_string() ? generators_.find(g.get<std::string>()) : generators_.end();
       if (it == generators_.end()) fail(at, "unknown generator " + g.dump());
@@ -87,12 +92,13 @@ class Builder {
       }
       if (!made.is_array()) fail(at, "generator made no object list");
       for (size_t i = 0; i < made.size(); ++i)
-        build(made[i], parent, place + "<" + g.get<std::string>() + ">[" + std::to_string(i) + "]", out, depth + 1);
+        build(made[i], parent, place + "<" + g.get<std::string>() + ">[" + std::to_string(i) + "]", out, depth);
       return;
     }
     json e = entry;
     if (entry.contains("prefab")) {
-      if (depth > kMaxPrefabDepth) fail(at, "prefabs nest too deep");
+      // Children of a prefab count as nested in it, so a prefab that holds itself ends here.
+      if (++depth > kMaxPrefabDepth) fail(at, "prefabs nest too deep");
       if (!entry["prefab"].is_string()) fail(at, "\"prefab\" must be a path");
       json base = load_json_asset(entry["prefab"].get<std::string>(), at);
       if (!base.is_object()) fail(at, "prefab is not an object entry");
@@ -110,7 +116,7 @@ class Builder {
       }
       if (base.contains("prefab")) {
         // A prefab built on another prefab.
-        build(base, parent, place, out, depth + 1);
+        build(base, parent, place, out, depth);
         return;
       }
       e = std::move(base);

@@ -1,6 +1,8 @@
 #include "engine/core/value_json.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/scene_error.h"
 #include "platform/assets.h"
@@ -17,11 +19,29 @@ namespace {
   throw SceneError(ctx.place + ": " + reason);
 }
 
-float number(const json& v, const ReadContext& ctx) {
+double real(const json& v, const ReadContext& ctx) {
   if (!v.is_number()) fail(ctx, "expected a number, found " + v.dump());
   double d = v.get<double>();
   if (!std::isfinite(d)) fail(ctx, "number out of range");
+  return d;
+}
+
+// Beyond a float's range the conversion is undefined; in practice it gives infinity.
+float number(const json& v, const ReadContext& ctx) {
+  double d = real(v, ctx);
+  if (std::fabs(d) > std::numeric_limits<float>::max()) fail(ctx, "number out of range, found " + v.dump());
   return static_cast<float>(d);
+}
+
+// A JSON integer that fits T, else a clear error instead of a wrapped value.
+template <class T>
+T integer(const json& v, const ReadContext& ctx) {
+  if (!v.is_number_integer()) fail(ctx, "expected an integer, found " + v.dump());
+  bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                                     : v.get<int64_t>() >= std::numeric_limits<T>::min() &&
+                                           v.get<int64_t>() <= std::numeric_limits<T>::max();
+  if (!fits) fail(ctx, "integer out of range, found " + v.dump());
+  return static_cast<T>(v.get<int64_t>());
 }
 
 std::vector<float> numbers(const json& v, size_t n, const ReadContext& ctx) {
@@ -48,18 +68,16 @@ void read_value(const ValueType& type, void* address, const json& v, ReadContext
       return;
     case Kind::Int:
     case Kind::Enum:
-      if (!v.is_number_integer()) fail(ctx, "expected an integer, found " + v.dump());
-      *static_cast<int32_t*>(address) = v.get<int32_t>();
+      *static_cast<int32_t*>(address) = integer<int32_t>(v, ctx);
       return;
     case Kind::Int64:
-      if (!v.is_number_integer()) fail(ctx, "expected an integer, found " + v.dump());
-      *static_cast<int64_t*>(address) = v.get<int64_t>();
+      *static_cast<int64_t*>(address) = integer<int64_t>(v, ctx);
       return;
     case Kind::Float:
       *static_cast<float*>(address) = number(v, ctx);
       return;
     case Kind::Double:
-      *static_cast<double*>(address) = number(v, ctx);
+      *static_cast<double*>(address) = real(v, ctx);
       return;
     case Kind::String:
       if (!v.is_string()) fail(ctx, "expected a string, found " + v.dump());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace sw {
@@ -13,6 +14,14 @@ bool parse_number(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+// Tilt and pointer values are floats: a number beyond their range would turn into infinity.
+bool parse_float(const std::string& s, float& out) {
+  double d;
+  if (!parse_number(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 bool parse_int(const std::string& s, int& out) {
@@ -47,10 +56,8 @@ std::optional<std::vector<ScriptEvent>> parse_script(const std::string& text, st
     size_t args = words.size() - 2;
     auto need = [&](size_t n) { return args == n; };
     if (cmd == "tilt") {
-      double x;
-      if (!need(1) || !parse_number(words[2], x)) return bad("usage: T tilt X");
+      if (!need(1) || !parse_float(words[2], e.x)) return bad("usage: T tilt X");
       e.kind = ScriptEvent::Kind::Tilt;
-      e.x = static_cast<float>(x);
     } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
       if (!need(1)) return bad("usage: T " + cmd + " NAME");
       e.key = key_from_name(words[2]);
@@ -59,14 +66,10 @@ std::optional<std::vector<ScriptEvent>> parse_script(const std::string& text, st
                : cmd == "keydown" ? ScriptEvent::Kind::KeyDown
                                   : ScriptEvent::Kind::KeyUp;
     } else if (cmd == "tap") {
-      double x, y;
-      if (!need(2) || !parse_number(words[2], x) || !parse_number(words[3], y)) return bad("usage: T tap X Y");
+      if (!need(2) || !parse_float(words[2], e.x) || !parse_float(words[3], e.y)) return bad("usage: T tap X Y");
       e.kind = ScriptEvent::Kind::Tap;
-      e.x = static_cast<float>(x);
-      e.y = static_cast<float>(y);
     } else if (cmd == "touch") {
-      double x, y;
-      if (!need(4) || !parse_int(words[3], e.finger) || !parse_number(words[4], x) || !parse_number(words[5], y))
+      if (!need(4) || !parse_int(words[3], e.finger) || !parse_float(words[4], e.x) || !parse_float(words[5], e.y))
         return bad("usage: T touch PHASE ID X Y");
       const std::string& p = words[2];
       if (p == "began")
@@ -82,8 +85,6 @@ std::optional<std::vector<ScriptEvent>> parse_script(const std::string& text, st
       else
         return bad("unknown touch phase \"" + p + "\" (began, moved, stationary, ended, cancelled)");
       e.kind = ScriptEvent::Kind::Touch;
-      e.x = static_cast<float>(x);
-      e.y = static_cast<float>(y);
     } else if (cmd == "button" || cmd == "click") {
       if (!need(1)) return bad("usage: T " + cmd + " NAME");
       e.kind = cmd == "button" ? ScriptEvent::Kind::Button : ScriptEvent::Kind::Click;

@@ -1,0 +1,69 @@
+// The binary meets broken files and places: a clear message, no crash, nothing lost.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_binary.h"
+#include "support/test_engine.h"
+
+namespace sw {
+namespace {
+
+TEST(BadInput, BrokenSceneFilesStopTheRunWithTheFileThePlaceAndTheReason) {
+  test::TempDir assets, data;
+  assets.write("scenes/build.json", R"({"scenes": ["bad_json", "missing_asset", "outside", "gone"]})");
+  assets.write("scenes/bad_json.json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}");
+  assets.write("scenes/missing_asset.json", R"({"objects": [{"name": "A", "prefab": "prefabs/none.json"}]})");
+  assets.write("scenes/outside.json", R"({"objects": [{"name": "A", "prefab": "../../outside.json"}]})");
+  struct Case {
+    const char* scene;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"bad_json", "Cannot load scene scenes/bad_json.json: line 2, column 16: invalid JSON"},
+      {"missing_asset", "Cannot load scene scenes/missing_asset.json: objects[0]: cannot read \"prefabs/none.json\""},
+      {"outside", "Cannot load scene scenes/outside.json: objects[0]: \"../../outside.json\" leaves assets/"},
+      {"gone", "Cannot load scene scenes/gone.json: no such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    auto r =
+        test::run_slopewood({"--headless", "--frames", "5", "--scene", c.scene, "--data-dir", data.path().string()},
+                            {{"SLOPEWOOD_ASSETS", assets.path().string()}});
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+TEST(BadInput, AnUnusableDataFolderIsReportedAndTheGameRunsOn) {
+  test::TempDir dir;
+  dir.write("taken", "a file where the data folder should be");
+  for (const char* place : {"taken", "taken/below"}) {
+    SCOPED_TRACE(place);
+    auto log = dir.path() / "run.log";
+    auto r = test::run_slopewood({"--headless", "--frames", "30", "--set", "best=2.5", "--log", log.string(),
+                                  "--data-dir", (dir.path() / place).string()});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::string lines = dir.read("run.log");
+    EXPECT_NE(lines.find(" error Cannot create the data folder"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" error Cannot save preferences to prefs.json"), std::string::npos) << lines;
+  }
+  EXPECT_EQ(dir.read("taken"), "a file where the data folder should be");
+}
+
+TEST(BadInput, ACorruptPreferencesFileIsKeptAsideAndTheGameStartsAfresh) {
+  test::TempDir dir;
+  dir.write("prefs.json", "{\"best\": 41");
+  auto log = dir.path() / "run.log";
+  auto r = test::run_slopewood(
+      {"--headless", "--frames", "30", "--set", "sound=1", "--log", log.string(), "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(dir.read("run.log").find(" error Preferences file prefs.json is corrupt (it is not valid JSON)"),
+            std::string::npos);
+  EXPECT_EQ(dir.read("prefs.json.corrupt"), "{\"best\": 41");
+  auto prefs = nlohmann::json::parse(dir.read("prefs.json"));
+  EXPECT_EQ(prefs, nlohmann::json({{"sound", 1}}));
+}
+
+}  // namespace
+}  // namespace sw
