@@ -77,7 +77,8 @@ def layout(seed, start_clear, keep_out):
 
 def dress_segment(segment, index, seed, start_clear, flags_path, keep_out):
     """Turns a bare segment (markers, finish volume, flag row, guide) into a course segment."""
-    kept = [c for c in segment["children"] if not c["name"].startswith(("MEP_Con", "pine_tree", "Rock_Mesh"))]
+    kept = [c for c in segment["children"]
+            if not c["name"].startswith(("MEP_Con", "pine_tree", "Rock_Mesh")) and c["name"] != "Terrain"]
     for c in kept:
         if c["name"].startswith("Flags"):
             c.update(flag_row(c["name"]))
