@@ -351,9 +351,9 @@ def panda():
 
 def bike_first_person():
     """What the rider sees of its own bike: bars, grips, fork crown, number plate and arms.
-    Origin at the player's centre; the eyes are 0.7 above it."""
+    Origin at the player's centre."""
     m = Mesh()
-    y, z = 0.12, 0.74
+    y, z = 0.72, 0.74  # the eyes are 1.3 above the player's centre
     frustum(m, "world/bike_metal", (-0.42, y, z), (0.42, y, z), 0.022, 0.022, 6)
     for x0, x1 in ((-0.44, -0.3), (0.3, 0.44)):
         frustum(m, "world/bike_tyre", (x0, y, z), (x1, y, z), 0.035, 0.035, 6)

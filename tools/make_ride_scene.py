@@ -75,7 +75,7 @@ def mission_panel(name, y):
         "children": [text("Text", 10)]}
 
 
-FONT = "fonts/DejaVuSans.ttf"
+FONT = "fonts/DejaVuSans-Bold.ttf"
 
 
 def style(picture=None, size=0, color=(1, 1, 1, 1), align=4):
@@ -149,7 +149,7 @@ def scene():
         "children": [
             {"name": "Body", "components": [{"type": "Animation"}]},
             # Pitched down the slope, so the trail ahead fills the view.
-            {"name": "cb_cam", "transform": {"position": [0, 0.7, 0], "euler": [11, 0, 0]}, "children": [
+            {"name": "cb_cam", "transform": {"position": [0, 1.3, 0], "euler": [10, 0, 0]}, "children": [
                 # The controller enables the look control or the stereo camera here by mode.
                 {"name": "Head", "components": [
                     {"type": "Camera", "near_clip": 0.3, "far_clip": 1000},
