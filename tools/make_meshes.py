@@ -400,17 +400,17 @@ def rider_on_bike():
 
 
 def menu_trees():
-    """Pines beside the menu's slope, in one mesh: the slope is pitched 8 degrees down along z."""
+    """Pines on the menu's slope beside its trail, in one mesh, on a plane pitched 8 degrees down along z."""
     p = SRC["menu_trees"]
     rng = random.Random(p["seed"])
     m = Mesh()
     pitch = math.tan(math.radians(8))
     for _ in range(p["count"]):
         side = rng.choice((-1, 1))
-        d = 14 + 170 * rng.random() ** 1.4
-        z = rng.uniform(-720, 720)
+        d = 24 + 172 * rng.random() ** 1.3
+        z = rng.uniform(-700, 700)
         x = side * d
-        y = -pitch * z + 0.24 * d * d / (d + 60) - 0.3
+        y = -pitch * z - 0.3
         pine(m, rng.choice(["world/needles", "world/needles_dark", "world/needles_light"]), (x, y, z),
              rng.uniform(0.8, 1.6), rng.uniform(0, 360))
     save(m, "world/menu_forest.obj", "The forest around the menu's slope")

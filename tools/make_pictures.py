@@ -426,6 +426,12 @@ def draw(spec):
             pine_shape(p, w * 0.35, h * 0.85, h * 0.6, col("green_dark"))
             pine_shape(p, w * 0.68, h * 0.85, h * 0.45, col("green"))
             p.d.rectangle(p.s(0, h * 0.85, w, h), fill=col("trail"))
+        # Keep the picture inside the icon's rounded corners.
+        mask = Image.new("L", p.img.size, 0)
+        ImageDraw.Draw(mask).rounded_rectangle(p.s(2, 2, w - 2, h - 2), radius=r * SS, fill=255)
+        clipped = Image.new("RGBA", p.img.size, (0, 0, 0, 0))
+        clipped.paste(p.img, (0, 0), mask)
+        p.img, p.d = clipped, ImageDraw.Draw(clipped)
         p.rrect((2, 2, w - 2, h - 2), r, outline=col("ink"), width=w * 0.03)
         if spec.get("label"):
             p.rrect((w * 0.1, h * 0.72, w * 0.9, h * 0.94), h * 0.08, fill=col("ink", 200))
