@@ -71,7 +71,7 @@ def mission_panel(name, y):
     return {"name": name, "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
          "position": [900, y], "size": [300, 60]},
-        {"type": "Image", "color": [0, 0, 0, 0.5]}],
+        {"type": "Image", "sprite": "textures/ride/vr_panel.png", "color": [1, 1, 1, 1]}],
         "children": [text("Text", 10)]}
 
 
