@@ -56,15 +56,30 @@ class Pic:
         self.img = Image.alpha_composite(self.img, moved)
         self.d = ImageDraw.Draw(self.img)
 
+    def _translucent(self, fill):
+        return fill is not None and len(fill) > 3 and fill[3] < 255 and self.img.getbbox() is not None
+
+    def _blended(self, draw):
+        """Draws on a clear layer and lays it over: translucent shapes blend, not replace."""
+        top = self.layer()
+        draw(top)
+        self.paste(top)
+
     def rrect(self, box, r, fill=None, outline=None, width=0):
+        if self._translucent(fill) or self._translucent(outline):
+            return self._blended(lambda q: q.rrect(box, r, fill, outline, width))
         x0, y0, x1, y1 = box
         self.d.rounded_rectangle(self.s(x0, y0, x1, y1), radius=r * SS, fill=fill, outline=outline,
                                  width=int(width * SS))
 
     def ellipse(self, box, fill=None, outline=None, width=0):
+        if self._translucent(fill):
+            return self._blended(lambda q: q.ellipse(box, fill, outline, width))
         self.d.ellipse(self.s(*box), fill=fill, outline=outline, width=int(width * SS))
 
     def poly(self, pts, fill=None, outline=None):
+        if self._translucent(fill):
+            return self._blended(lambda q: q.poly(pts, fill, outline))
         self.d.polygon([(x * SS, y * SS) for x, y in pts], fill=fill, outline=outline)
 
     def line(self, pts, fill, width):
@@ -438,7 +453,7 @@ def draw(spec):
             p.fit_text((w / 2, h * 0.83), spec["label"], h * 0.12, w * 0.76, fill="white", edge="ink", edge_w=0)
     elif kind == "loading":
         forest_scene(p, w, h, trail=False, seed=7)
-        p.d.rectangle(p.s(0, 0, w, h), fill=col("night", 150))
+        p._blended(lambda q: q.d.rectangle(q.s(0, 0, w, h), fill=col("night", 150)))
     elif kind == "flat_panel":
         p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(spec.get("edge", "moss")),
                 width=3)
