@@ -27,13 +27,13 @@ constexpr int kCells = static_cast<int>((kLaneMax - kLaneMin) / kCell) + 1;
 constexpr float kStep = 0.05f;  // seconds per step of the plan
 constexpr int kSteps = 50;      // 2.5 s ahead: what a player can read at 80 units per second
 constexpr float kTiltGain = controller::kTiltGain;
-constexpr float kRider = 0.5f;        // the rider's capsule radius
+constexpr float kRider = 0.5f;         // the rider's capsule radius
 constexpr float kHurdleMargin = 1.2f;  // room kept from a hurdle's edge
 constexpr float kHitCost = 1000;
 constexpr float kFlagReward = 400;
 constexpr float kMoveCost = 0.4f;
-constexpr double kTapGap = 0.8;       // seconds between taps, as a person would
-constexpr double kFirstTap = 1.0;     // after a scene appears
+constexpr double kTapGap = 0.8;        // seconds between taps, as a person would
+constexpr double kFirstTap = 1.0;      // after a scene appears
 constexpr double kGameOverWait = 1.5;  // looks at the game-over screen before restarting
 
 float cell_x(int i) { return kLaneMin + kCell * static_cast<float>(i); }
@@ -162,8 +162,8 @@ void Autopilot::ride(GameObject& player, controller& run) {
   in.set_acceleration({clamp(a, -1.0f, 1.0f), 0, -1});
 }
 
-float Autopilot::plan(float x, float z, float speed, const std::vector<Thing>& avoid,
-                      const std::vector<Thing>& collect, std::optional<float> next_flag_x) {
+float Autopilot::plan(float x, float z, float speed, const std::vector<Thing>& avoid, const std::vector<Thing>& collect,
+                      std::optional<float> next_flag_x) {
   // Cost of being in each cell during each step: hurdles ahead cost, flags reward.
   std::vector<std::array<float, kCells>> cost(kSteps);
   for (auto& row : cost) row.fill(0);

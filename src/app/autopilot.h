@@ -28,9 +28,9 @@ class Autopilot {
  private:
   // Something on the course ahead, in world units.
   struct Thing {
-    float x, z;          // centre
+    float x, z;            // centre
     float half_x, half_z;  // extent, the rider's own radius and a margin included
-    float speed_z;       // its own motion along z (a walking bear)
+    float speed_z;         // its own motion along z (a walking bear)
   };
   void menu();
   void ride(GameObject& player, controller& run);
@@ -40,7 +40,7 @@ class Autopilot {
   void tap(Vec2 top_left_pixels);
 
   Engine& engine_;
-  double next_tap_ = 0;  // unscaled time before which no new tap is made
+  double next_tap_ = 0;   // unscaled time before which no new tap is made
   bool release_ = false;  // a tap is down: lift it this frame
   std::string scene_;     // the scene seen last frame
   double scene_since_ = 0;

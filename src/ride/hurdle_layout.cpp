@@ -8,9 +8,9 @@ namespace sw {
 namespace {
 
 constexpr float kRiderRadius = 0.5f;
-constexpr float kRouteEdge = 25;       // the route stays this far inside the lane
-constexpr float kAnchorMargin = 30;    // the route runs straight this far before and after a keep-out
-constexpr float kRowJitter = 6;        // hurdles of a row stand this far off its line
+constexpr float kRouteEdge = 25;     // the route stays this far inside the lane
+constexpr float kAnchorMargin = 30;  // the route runs straight this far before and after a keep-out
+constexpr float kRowJitter = 6;      // hurdles of a row stand this far off its line
 constexpr int kTries = 12;
 
 // splitmix64: small, fast and the same everywhere, unlike the standard distributions.
@@ -118,7 +118,8 @@ HurdleLayout lay_out_hurdles(const LayoutRules& r, const std::vector<float>& hal
 
   std::vector<size_t> order(half_widths.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<size_t>(d.below(static_cast<int>(i)))]);
+  for (size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[static_cast<size_t>(d.below(static_cast<int>(i)))]);
 
   struct Placed {
     float x, z, half;

@@ -24,13 +24,13 @@ struct LayoutRules {
   float seam_x = 970;                     // the route crosses both ends here, so segments join
   float z_begin = 0;                      // no row before this (the start line)
   float row_step_min = 38, row_step_max = 80;
-  float route_clear = 9;       // free width on each side of the route, besides the hurdles' own
-  float route_drift = 0.3f;    // the route's sideways change per unit forward, at most
-  float near_route = 45;       // most hurdles stand within this of the route's free band
-  float near_share = 0.65f;    // share of hurdles placed near the route
+  float route_clear = 9;     // free width on each side of the route, besides the hurdles' own
+  float route_drift = 0.3f;  // the route's sideways change per unit forward, at most
+  float near_route = 45;     // most hurdles stand within this of the route's free band
+  float near_share = 0.65f;  // share of hurdles placed near the route
   int per_row_max = 5;
   int flag_count = 3;
-  float flag_clear = 14;       // no hurdle this close in z to a flag, near the route
+  float flag_clear = 14;  // no hurdle this close in z to a flag, near the route
   std::vector<KeepOut> keep_out;
 };
 

@@ -1,10 +1,11 @@
 // The built-in player: rides missions through tilt alone, taps through the menu and restarts
 // from the game-over screen, and never touches the back key.
+#include "app/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "app/autopilot.h"
 #include "engine/core/clock.h"
 #include "ride/ride_fixture.h"
 #include "support/run_binary.h"

@@ -1,11 +1,12 @@
 // The seeded hurdle layout: the same seed makes the same course, and no seed ever closes the lane.
+#include "ride/hurdle_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "ride/hurdle_layout.h"
 #include "ride_fixture.h"
 
 namespace sw::test {
