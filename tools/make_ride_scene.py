@@ -60,11 +60,14 @@ def segment(index, name, position, marker_tag, hurdles, flags, flag_name, guide_
             "children": children}
 
 
+FONT = "fonts/DejaVuSans-Bold.ttf"
+
+
 def text(name, y):
     return {"name": name, "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
          "position": [40, y], "size": [300, 40]},
-        {"type": "Text", "font_size": 28, "color": [1, 1, 1, 1]}]}
+        {"type": "Text", "font": FONT, "font_size": 34, "color": [1, 1, 1, 1]}]}
 
 
 def mission_panel(name, y):
@@ -75,7 +78,6 @@ def mission_panel(name, y):
         "children": [text("Text", 10)]}
 
 
-FONT = "fonts/DejaVuSans-Bold.ttf"
 
 
 def style(picture=None, size=0, color=(1, 1, 1, 1), align=4):
@@ -168,7 +170,12 @@ def scene():
     seg2 = segment(2, "Segment2", [0, -DROP, LENGTH], "two2", [], [], "Flags2", "FlagGuide2",
                    [trigger("Panda", "panda", on_slope(930, 1950, 1.5), [4, 3, 4])])
     # A screen canvas: the stereo camera shows it in front of each eye.
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 0}], "children": [
+    # A dark board behind the running values, so they read against the sky.
+    board = {"name": "StatsBoard", "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+         "position": [20, 30], "size": [330, 210]},
+        {"type": "Image", "sprite": "textures/ride/vr_panel.png", "color": [1, 1, 1, 1], "raycast_target": False}]}
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 0}], "children": [board,
         text("LevelText", 40), text("SpeedText", 90), text("DistanceText", 140), text("HealthText", 190),
         mission_panel("MissionDistance", 40), mission_panel("MissionBlue", 40), mission_panel("MissionRed", 40)]}
     # The same ads settings as the menu's; whichever scene comes first keeps its copy.
