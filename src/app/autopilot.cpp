@@ -24,14 +24,15 @@ namespace {
 constexpr float kLaneMin = 820, kLaneMax = 1120;
 constexpr float kCell = 2.5f;  // sideways grid of the plan
 constexpr int kCells = static_cast<int>((kLaneMax - kLaneMin) / kCell) + 1;
-constexpr float kStep = 0.05f;  // seconds per step of the plan
-constexpr int kSteps = 50;      // 2.5 s ahead: what a player can read at 80 units per second
+constexpr float kStep = 0.04f;  // seconds per step of the plan: one cell a step is 62.5 units/s
+constexpr int kSteps = 62;      // 2.5 s ahead: what a player can read at 80 units per second
+constexpr int kLead = 4;        // steps ahead on the plan that the steering aims for
 constexpr float kTiltGain = controller::kTiltGain;
 constexpr float kRider = 0.5f;         // the rider's capsule radius
 constexpr float kHurdleMargin = 1.2f;  // room kept from a hurdle's edge
 constexpr float kHitCost = 1000;
 constexpr float kFlagReward = 400;
-constexpr float kMoveCost = 0.4f;
+constexpr float kMoveCost = 0.4f;  // per cell moved now; later moves cost more, so it moves early
 constexpr double kTapGap = 0.8;        // seconds between taps, as a person would
 constexpr double kFirstTap = 1.0;      // after a scene appears
 constexpr double kGameOverWait = 1.5;  // looks at the game-over screen before restarting
@@ -148,7 +149,7 @@ void Autopilot::ride(GameObject& player, controller& run) {
       if (c.z < horizon && c.x + box->size.x / 2 > kLaneMin - 2 && c.x - box->size.x / 2 < kLaneMax + 2)
         avoid.push_back({c.x, c.z, box->size.x / 2 + kRider + kHurdleMargin, box->size.z / 2 + kRider, 0});
     } else if (flags_wanted && o.name() == "Box004" && c.z > me.z) {
-      if (c.z < horizon) collect.push_back({c.x, c.z, box->size.x / 2 - 1.0f, box->size.z / 2 + kRider, 0});
+      if (c.z < horizon) collect.push_back({c.x, c.z, box->size.x / 2 - 1.5f, box->size.z / 2 + kRider, 0});
       if (c.z < next_flag_z) {
         next_flag_z = c.z;
         next_flag_x = c.x;
@@ -157,7 +158,7 @@ void Autopilot::ride(GameObject& player, controller& run) {
   });
   aim_ = plan(me.x, me.z, speed, avoid, collect, next_flag_x);
   // Sideways speed wanted, then the tilt that makes it: the ride moves 70 * a * |a| per second.
-  float u = clamp((aim_ - me.x) / (3 * kStep), -kTiltGain, kTiltGain);
+  float u = clamp((aim_ - me.x) / (kLead * kStep), -kTiltGain, kTiltGain);
   float a = std::copysign(std::sqrt(std::fabs(u) / kTiltGain), u);
   in.set_acceleration({clamp(a, -1.0f, 1.0f), 0, -1});
 }
@@ -194,13 +195,14 @@ float Autopilot::plan(float x, float z, float speed, const std::vector<Thing>& a
   std::vector<std::array<int8_t, kCells>> move(kSteps);
   for (int j = kSteps - 1; j >= 0; --j) {
     std::array<float, kCells> here{};
+    float move_cost = kMoveCost * (1 + 2 * static_cast<float>(j) / kSteps);
     for (int i = 0; i < kCells; ++i) {
       float best = std::numeric_limits<float>::max();
       int8_t pick = 0;
       for (int d : {0, -1, 1}) {
         int n = i + d;
         if (n < 0 || n >= kCells) continue;
-        float v = value[static_cast<size_t>(n)] + (d != 0 ? kMoveCost : 0);
+        float v = value[static_cast<size_t>(n)] + (d != 0 ? move_cost : 0);
         if (v < best) {
           best = v;
           pick = static_cast<int8_t>(d);
@@ -211,9 +213,9 @@ float Autopilot::plan(float x, float z, float speed, const std::vector<Thing>& a
     }
     value = here;
   }
-  // Follow the best way three steps ahead.
+  // Follow the best way a few steps ahead.
   int i = std::clamp(static_cast<int>(std::lround((x - kLaneMin) / kCell)), 0, kCells - 1);
-  for (int j = 0; j < 3; ++j) i += move[static_cast<size_t>(j)][static_cast<size_t>(i)];
+  for (int j = 0; j < kLead; ++j) i += move[static_cast<size_t>(j)][static_cast<size_t>(i)];
   return cell_x(i);
 }
 

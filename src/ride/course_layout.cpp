@@ -1,5 +1,6 @@
 #include "ride/course_layout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/physics.h"
@@ -11,7 +12,8 @@ namespace sw {
 namespace {
 constexpr float kSurfaceSlope = controller::kSegmentDrop / controller::kSegmentLength;
 constexpr float kParkedDepth = 40;
-constexpr uint64_t kPassStep = 0x5851F42D4C957F2Dull;  // keeps the seeds of later passes far apart
+constexpr uint64_t kPassStep = 0x5851F42D4C957F2Dull;   // keeps the seeds of later passes far apart
+constexpr uint64_t kLevelStep = 0x9E3779B97F4A7C15ull;  // and gives every level a course of its own
 }  // namespace
 
 void course_layout::describe(TypeBuilder<course_layout>& t) {
@@ -53,7 +55,8 @@ void course_layout::lay_out() {
   }
   if (flags) rules.flag_count = flags->transform().child_count();
 
-  uint64_t s = static_cast<uint64_t>(static_cast<uint32_t>(seed)) + kPassStep * static_cast<uint64_t>(pass);
+  uint64_t s = static_cast<uint64_t>(static_cast<uint32_t>(seed)) + kPassStep * static_cast<uint64_t>(pass) +
+               kLevelStep * static_cast<uint64_t>(std::max(controller::level, 1) - 1);
   HurdleLayout layout = lay_out_hurdles(rules, half_widths, s);
   auto on_surface = [](float x, float z) { return Vec3{x, -kSurfaceSlope * z, z}; };
   // Hurdles the layout had no room for wait under the ground, out of sight and reach.

@@ -1,5 +1,6 @@
-// Lays out the hurdles and flags of the course segment it sits on, from its seed: when the ride
-// starts, and again each time the segment leapfrogs ahead, so every pass of a segment is new.
+// Lays out the hurdles and flags of the course segment it sits on, from its seed and the level:
+// when the ride starts, and again each time the segment leapfrogs ahead, so every pass of a
+// segment is new. A level's first course is always the same, so it can be learnt.
 #pragma once
 
 #include <cstdint>
