@@ -217,6 +217,35 @@ def ground():
     coll.write(ROOT / "meshes" / "ride" / "course_collider.obj", "A course segment's collider")
 
 
+def lane_detail():
+    """Clumps of grass and pebbles strewn over the trail: no hurdles, but they stream past the
+    rider and show the speed. Stretches as long as the forest's, laid end to end."""
+    c, f = SRC["course"], SRC["lane_detail"]
+    L, (x0, x1) = c["length"], c["lane"]
+    slope = c["drop"] / L
+    patch = L / 47
+    for v in range(f["variants"]):
+        rng = random.Random(f["seed"] * 10 + v)
+        m = Mesh()
+        for _ in range(f["clumps"]):
+            x, z = rng.uniform(x0 + 2, x1 - 2), rng.uniform(0, patch)
+            y = -slope * z
+            mat = rng.choice(["world/tuft", "world/tuft", "world/tuft_dry"])
+            for k in range(5):
+                a = math.radians(rng.uniform(0, 360))
+                bx, bz = x + math.cos(a) * rng.uniform(0, 0.35), z + math.sin(a) * rng.uniform(0, 0.35)
+                w = rng.uniform(0.0, math.pi)
+                dx, dz = math.cos(w) * 0.12, math.sin(w) * 0.12
+                hgt = rng.uniform(0.45, 0.95)
+                tip = (bx + math.cos(a) * 0.25, y + hgt, bz + math.sin(a) * 0.25)
+                m.two_sided(mat, [(bx - dx, y - 0.03, bz - dz), (bx + dx, y - 0.03, bz + dz), tip])
+        for _ in range(f["pebbles"]):
+            x, z = rng.uniform(x0 + 2, x1 - 2), rng.uniform(0, patch)
+            r = rng.uniform(0.18, 0.4)
+            ellipsoid(m, "world/rock", (x, -slope * z + r * 0.2, z), (r * 1.3, r * 0.6, r), 2, 5)
+        save(m, f"ride/lane_detail_{v}.obj", "Grass clumps and pebbles on a stretch of the trail")
+
+
 def forest():
     c, f = SRC["course"], SRC["forest"]
     L, (x0, x1) = c["length"], c["lane"]
@@ -424,6 +453,7 @@ def main():
     branch_hurdle()
     stone_hurdle()
     ground()
+    lane_detail()
     forest()
     flag()
     signpost()

@@ -374,8 +374,10 @@ def draw(spec):
         elif icon == "chequer":
             chequer_flag(p, box)
     elif kind == "button":
-        round_button(p, (w * 0.06, h * 0.04, w * 0.94, h * 0.04 + w * 0.88), spec.get("colour", "orange"))
-        cx, cy, s = w / 2, h * 0.04 + w * 0.44 - w * 0.02, w * 0.22
+        dia = min(w, h) * 0.9
+        x0, y0 = (w - dia) / 2, (h - dia) / 2 - h * 0.02
+        round_button(p, (x0, y0, x0 + dia, y0 + dia), spec.get("colour", "orange"))
+        cx, cy, s = w / 2, y0 + dia / 2 - dia * 0.02, dia * 0.24
         mark = spec["mark"]
         ink, white = col("ink"), col("white")
         if mark == "pause":

@@ -42,9 +42,13 @@ def flag_row(name):
 
 
 def forest(index):
-    """Stretches of forest on both banks, varied by a fixed pattern per segment."""
+    """Stretches of forest on both banks and of grass on the trail, varied by a fixed pattern."""
     step = LENGTH / PATCHES
     children = []
+    for k in range(PATCHES):
+        z = round(k * step, 3)
+        children.append({"name": f"trail{k}", "transform": {"position": [0, round(surface(z), 3), z]},
+                         "components": [renderer(f"meshes/ride/lane_detail_{(k * 5 + index) % 3}.obj")]})
     for side in ("left", "right"):
         for k in range(PATCHES):
             v = (k * 7 + index * 3 + (side == "right") * 2 + (k * k) % 5) % VARIANTS
