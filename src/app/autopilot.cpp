@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/ads_screen.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_state.h"
@@ -15,6 +16,7 @@
 #include "engine/gui/ui_system.h"
 #include "platform/physics.h"
 #include "ride/controller.h"
+#include "sdk/ads_sandbox.h"
 #include "world/bear_handle.h"
 
 namespace sw {
@@ -33,9 +35,11 @@ constexpr float kHurdleMargin = 1.2f;  // room kept from a hurdle's edge
 constexpr float kHitCost = 1000;
 constexpr float kFlagReward = 400;
 constexpr float kMoveCost = 0.4f;  // per cell moved now; later moves cost more, so it moves early
-constexpr double kTapGap = 0.8;        // seconds between taps, as a person would
-constexpr double kFirstTap = 1.0;      // after a scene appears
-constexpr double kGameOverWait = 1.5;  // looks at the game-over screen before restarting
+constexpr double kTapGap = 0.8;    // seconds between taps, as a person would
+constexpr double kFirstTap = 1.0;  // after a scene appears
+constexpr double kGameOverWait = 1.5;
+constexpr double kAdLook = 1.5;  // seconds a full-screen ad is looked at before its X is tapped  // looks at the
+                                 // game-over screen before restarting
 
 float cell_x(int i) { return kLaneMin + kCell * static_cast<float>(i); }
 
@@ -58,6 +62,7 @@ void Autopilot::before_frame() {
     scene_since_ = now;
     next_tap_ = now + kFirstTap;
   }
+  close_full_screen_ad();
   GameObject* player = engine_.world().find("Player");
   controller* run = player ? player->get_component<controller>() : nullptr;
   if (run) {
@@ -65,6 +70,21 @@ void Autopilot::before_frame() {
   } else {
     in.set_acceleration({0, 0, -1});
     menu();
+  }
+}
+
+void Autopilot::close_full_screen_ad() {
+  // A full-screen ad covers everything until its close control is tapped (headless runs close
+  // it by themselves); a player looks at it for a moment, then taps the X.
+  auto* sandbox = dynamic_cast<AdsSandbox*>(engine_.services().ads);
+  if (!sandbox) return;
+  double now = engine_.clock().unscaled_time();
+  for (const OnScreenAd& ad : sandbox->on_screen()) {
+    bool rewarded = ad.format == AdFormat::Rewarded || ad.format == AdFormat::RewardedInterstitial;
+    double wait = rewarded ? sandbox->options().dismiss + kAdLook : kAdLook;
+    if (!ad.full_screen || now - ad.since < wait) continue;
+    Rect x = AdsScreen::close_rect(engine_.screen().width(), engine_.screen().height());
+    return tap({x.x + x.width / 2, x.y + x.height / 2});
   }
 }
 

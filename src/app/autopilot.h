@@ -32,6 +32,7 @@ class Autopilot {
     float half_x, half_z;  // extent, the rider's own radius and a margin included
     float speed_z;         // its own motion along z (a walking bear)
   };
+  void close_full_screen_ad();
   void menu();
   void ride(GameObject& player, controller& run);
   float plan(float x, float z, float speed, const std::vector<Thing>& avoid, const std::vector<Thing>& collect,
