@@ -6,6 +6,7 @@ import json
 import math
 from pathlib import Path
 
+import ride_course
 from ride_actors import add_actors, clips
 
 ROOT = Path(__file__).resolve().parent.parent / "assets"
@@ -59,22 +60,24 @@ def segment(index, name, position, marker_tag, hurdles, flags, flag_name, guide_
             "children": children}
 
 
+FONT = "fonts/DejaVuSans-Bold.ttf"
+
+
 def text(name, y):
     return {"name": name, "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
          "position": [40, y], "size": [300, 40]},
-        {"type": "Text", "font_size": 28, "color": [1, 1, 1, 1]}]}
+        {"type": "Text", "font": FONT, "font_size": 34, "color": [1, 1, 1, 1]}]}
 
 
 def mission_panel(name, y):
     return {"name": name, "components": [
         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
          "position": [900, y], "size": [300, 60]},
-        {"type": "Image", "color": [0, 0, 0, 0.5]}],
+        {"type": "Image", "sprite": "textures/ride/vr_panel.png", "color": [1, 1, 1, 1]}],
         "children": [text("Text", 10)]}
 
 
-FONT = "fonts/DejaVuSans.ttf"
 
 
 def style(picture=None, size=0, color=(1, 1, 1, 1), align=4):
@@ -147,7 +150,8 @@ def scene():
         ],
         "children": [
             {"name": "Body", "components": [{"type": "Animation"}]},
-            {"name": "cb_cam", "transform": {"position": [0, 0.7, 0]}, "children": [
+            # Pitched down the slope, so the trail ahead fills the view.
+            {"name": "cb_cam", "transform": {"position": [0, 1.3, 0], "euler": [10, 0, 0]}, "children": [
                 # The controller enables the look control or the stereo camera here by mode.
                 {"name": "Head", "components": [
                     {"type": "Camera", "near_clip": 0.3, "far_clip": 1000},
@@ -161,17 +165,17 @@ def scene():
             ]},
         ],
     }
-    seg1 = segment(1, "Segment1", [0, 0, 0], "one1",
-                   [hurdle("pine", 1, 870, 600), hurdle("branch", 1, 968, 900), hurdle("pine", 2, 1080, 1200),
-                    hurdle("branch", 2, 1050, 1700), hurdle("stone", 1, 971, 2000), hurdle("stone", 2, 880, 2400)],
-                   [(940, 700), (1000, 1300), (960, 1900)], "Flags1", "FlagGuide1")
-    seg2 = segment(2, "Segment2", [0, -DROP, LENGTH], "two2",
-                   [hurdle("stone", 3, 1060, 400), hurdle("pine", 3, 965, 700), hurdle("branch", 3, 900, 1300),
-                    hurdle("pine", 4, 1100, 2200), hurdle("stone", 4, 972, 2500)],
-                   [(1010, 500), (930, 1200), (990, 2000)], "Flags2", "FlagGuide2",
-                   [trigger("Panda", "panda", on_slope(850, 1800, 1.5), [4, 3, 4])])
+    # The course content (ground, forest, hurdle pools, flags) comes from ride_course.
+    seg1 = segment(1, "Segment1", [0, 0, 0], "one1", [], [], "Flags1", "FlagGuide1")
+    seg2 = segment(2, "Segment2", [0, -DROP, LENGTH], "two2", [], [], "Flags2", "FlagGuide2",
+                   [trigger("Panda", "panda", on_slope(930, 1950, 1.5), [4, 3, 4])])
     # A screen canvas: the stereo camera shows it in front of each eye.
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 0}], "children": [
+    # A dark board behind the running values, so they read against the sky.
+    board = {"name": "StatsBoard", "components": [
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+         "position": [20, 30], "size": [330, 210]},
+        {"type": "Image", "sprite": "textures/ride/vr_panel.png", "color": [1, 1, 1, 1], "raycast_target": False}]}
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 0}], "children": [board,
         text("LevelText", 40), text("SpeedText", 90), text("DistanceText", 140), text("HealthText", 190),
         mission_panel("MissionDistance", 40), mission_panel("MissionBlue", 40), mission_panel("MissionRed", 40)]}
     # The same ads settings as the menu's; whichever scene comes first keeps its copy.
@@ -187,6 +191,11 @@ def scene():
     sound = {"name": "SoundSwitch", "components": [{"type": "audio_controller"}]}
     ride = {"name": "ride", "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas, sound]}
     add_actors(ride, on_slope)
+    ride_course.dress_segment(seg1, 1, 1101, 320, "Course/Segment1/Flags1", ["Course/Segment1/Bear"])
+    ride_course.dress_segment(seg2, 2, 2202, 0, "Course/Segment2/Flags2", ["Course/Segment2/Panda"])
+    ride_course.dress_rider(player)
+    ride_course.dress_animals(ride)
+    ride["objects"] += ride_course.environment()
     return ride
 
 

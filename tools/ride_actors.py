@@ -15,13 +15,15 @@ def name_terrain(segment):
     """Moves the segment's surface collider onto a child named "Terrain" (the segment itself
     keeps its name, which the course recycling refers to)."""
     surface = [c for c in segment["components"] if c["type"] == "MeshCollider"]
+    if not surface:
+        return  # the segment has its Terrain child already
     segment["components"] = [c for c in segment["components"] if c["type"] != "MeshCollider"]
     segment["children"].insert(0, {"name": "Terrain", "components": surface})
 
 
 def bear(on_slope):
     return {
-        "name": "Bear", "transform": {"position": on_slope(1000, 1500, 1.5)},
+        "name": "Bear", "transform": {"position": on_slope(985, 1650, 1.5)},
         "components": [
             {"type": "Rigidbody", "mass": 200, "constraints": 112},
             {"type": "CapsuleCollider", "radius": 1, "height": 3},

@@ -7,6 +7,7 @@
 #include "frontend/utm_link.h"
 #include "platform/reflect.h"
 #include "ride/controller.h"
+#include "ride/course_layout.h"
 #include "ride/first_person_body_controller.h"
 #include "sdk/sdk_types.h"
 #include "world/bear_handle.h"
@@ -24,6 +25,7 @@ void register_game_types(Registry& registry) {
   register_frontend_types(registry);
   registry.add<controller>();
   registry.add<FirstPersonBodyController>();
+  registry.add<course_layout>();
   registry.add_static("controller.level", &controller::level);
   registry.add<bear_handle>();
   registry.add<foxxx>();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/ads_screen.h"
+#include "app/autopilot.h"
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/options.h"
@@ -119,6 +120,9 @@ int start(int argc, char** argv) {
       }
     if (!found) engine.log().warning("--level has no effect: this build has no ride");
   }
+
+  sw::Autopilot autopilot(engine);
+  if (opts.autopilot) plan.driver = [&autopilot] { autopilot.before_frame(); };
 
   int index = -1;
   if (auto [p, e] = std::from_chars(opts.scene.data(), opts.scene.data() + opts.scene.size(), index);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/core/random_service.h"
 #include "platform/tween.h"
 #include "ride_fixture.h"
@@ -164,8 +166,36 @@ TEST_F(Contacts, SegmentsLeapfrog) {
 TEST_F(Contacts, RidingThroughTheCourseMeetsItsVolumes) {
   start_ride();
   ride_to_go();
-  player().transform().set_position({968, player().transform().position().y, player().transform().position().z});
-  while (clock().time() < 25) frame();  // past the branch at z 900 and the marker at 1406
+  // A line through one dry branch before the marker at 1406, with nothing else on it in the last
+  // 100 units before the branch (the latch) and no other branch on it, clear of the bear.
+  constexpr float kRider = 0.5f, kUntil = 1550;
+  GameObject& seg = object("Course/Segment1");
+  float bear_x = object("Course/Segment1/Bear").transform().position().x;
+  struct Spot {
+    float x, z, half;
+    bool branch;
+  };
+  std::vector<Spot> spots;
+  for (int i = 0; i < seg.transform().child_count(); ++i) {
+    GameObject& h = seg.transform().child(i).game_object();
+    if (!h.compare_tag("hurdle")) continue;
+    Vec3 p = h.transform().position();
+    if (p.x < 820 || p.x > 1120 || p.z > kUntil) continue;
+    spots.push_back({p.x, p.z, h.get_component<BoxCollider>()->size.x / 2, h.name().starts_with("MEP_Con")});
+  }
+  std::optional<float> line;
+  for (const Spot& b : spots) {
+    if (!b.branch || line || std::fabs(b.x - bear_x) < 40) continue;
+    bool alone = true;
+    for (const Spot& o : spots) {
+      if (&o == &b || std::fabs(o.x - b.x) >= o.half + kRider + 1) continue;
+      alone &= !o.branch && !(o.z > b.z - 100 && o.z < b.z + 5);
+    }
+    if (alone) line = b.x;
+  }
+  ASSERT_TRUE(line);
+  player().transform().set_position({*line, player().transform().position().y, player().transform().position().z});
+  while (clock().time() < 25) frame();  // past the branch and the marker at 1406
   EXPECT_EQ(count_log("sukhi tehni"), 1);
   EXPECT_EQ(count_log("oneee"), 1);
   EXPECT_LT(ctl().taqat, 100);

@@ -23,6 +23,8 @@ struct RunPlan {
   std::vector<ScriptEvent> script;
   std::vector<TimedFile> dumps;
   std::vector<TimedFile> screenshots;
+  // A built-in player: feeds input before each frame, after the script's events.
+  std::function<void()> driver;
 };
 
 }  // namespace sw

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Dresses assets/scenes/menu.json: the slope behind the menu gets its ground, trail and forest,
+the riders their bikes, the follow camera its camera, and the scene a sky and a sun; the menu's
+texts take the bold font. Running it again changes nothing more."""
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent / "assets"
+SCENE = ROOT / "scenes" / "menu.json"
+SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
+BOLD = "fonts/DejaVuSans-Bold.ttf"
+DRESSING = ("MenuForest", "Sky", "Sun")  # root objects this tool owns
+
+
+def renderer(mesh, swap=None):
+    mats = [swap.get(m, m) if swap else m for m in SLOTS[mesh]]
+    return {"type": "MeshRenderer", "mesh": mesh, "materials": mats}
+
+
+def with_child(obj, child):
+    kids = [c for c in obj.get("children", []) if c["name"] != child["name"]]
+    obj["children"] = kids + [child]
+
+
+def with_component(obj, comp):
+    obj["components"] = [c for c in obj.get("components", []) if c["type"] != comp["type"]] + [comp]
+
+
+def bold(obj):
+    for c in obj.get("components", []):
+        if c["type"] == "Text":
+            c["font"] = BOLD
+    for k in obj.get("children", []):
+        bold(k)
+
+
+def main():
+    scene = json.loads(SCENE.read_text())
+    objects = [o for o in scene["objects"] if o["name"] not in DRESSING]
+    by_name = {o["name"]: o for o in objects}
+
+    slope = by_name["MenuSlope"]
+    size = next(c for c in slope["components"] if c["type"] == "BoxCollider")["size"]
+    with_child(slope, {"name": "Ground", "transform": {"scale": size},
+                       "components": [{"type": "MeshRenderer", "mesh": "builtin:cube",
+                                       "materials": ["materials/world/menu_grass.json"]}]})
+    with_child(slope, {"name": "Trail", "transform": {"position": [0, size[1] / 2 + 0.02, 0],
+                                                      "scale": [34, 0.02, size[2]]},
+                       "components": [{"type": "MeshRenderer", "mesh": "builtin:cube",
+                                       "materials": ["materials/world/menu_trail.json"]}]})
+    x, y, z = slope["transform"]["position"]
+    forest = {"name": "MenuForest", "transform": {"position": [x, round(y + size[1] / 2, 3), z]},
+              "components": [renderer("meshes/world/menu_forest.obj")]}
+
+    jackets = {"MenuRider": "jacket", "Companion1": "jacket_green", "Companion2": "jacket_yellow"}
+    for name, jacket in jackets.items():
+        swap = {"materials/world/jacket.json": f"materials/world/{jacket}.json"}
+        # The bodies keep level; the model leans with the slope.
+        with_child(by_name[name], {"name": "Model", "transform": {"euler": [8, 0, 0]},
+                                   "components": [renderer("meshes/world/rider_on_bike.obj", swap)]})
+    cam = next(c for c in by_name["MenuRider"]["children"] if c["name"] == "MenuCamera")
+    with_component(cam, {"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 1200})
+
+    bold(by_name["Canvas"])
+    sky = {"name": "Sky", "components": [{
+        "type": "RenderSettings", "ambient": [0.46, 0.5, 0.56, 1], "fog": True, "fog_color": [0.72, 0.8, 0.84, 1],
+        "fog_start": 60, "fog_end": 520, "sky_top": [0.3, 0.52, 0.82, 1], "sky_horizon": [0.74, 0.82, 0.86, 1],
+        "sky_bottom": [0.45, 0.5, 0.44, 1]}]}
+    sun = {"name": "Sun", "transform": {"euler": [48, -35, 0]},
+           "components": [{"type": "Light", "color": [1.0, 0.95, 0.84, 1], "intensity": 0.85}]}
+    at = objects.index(slope)
+    scene["objects"] = objects[:at + 1] + [forest] + objects[at + 1:] + [sky, sun]
+    SCENE.write_text(json.dumps(scene, indent=2) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,474 @@
+#!/usr/bin/env python3
+"""Draws every picture of the HUD and the menu from assets/sources/pictures.json, in one style:
+cream and wood panels, forest greens, an orange accent, bold white lettering with a dark edge.
+
+Needs Pillow (Debian: python3-pil); run tools/make_assets, which checks for it."""
+import json
+import math
+import sys
+from pathlib import Path
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+ROOT = Path(__file__).resolve().parent.parent / "assets"
+SRC = json.loads((ROOT / "sources" / "pictures.json").read_text())
+PAL = {k: tuple(v) for k, v in SRC["palette"].items()}
+BOLD = str(ROOT / SRC["font"])
+SS = 4  # drawn this many times larger, then scaled down: smooth edges
+
+
+def col(name, alpha=255):
+    c = PAL.get(name, None) if isinstance(name, str) else tuple(name)
+    c = c if c is not None else (255, 0, 255)
+    return c[:3] + ((c[3],) if len(c) > 3 else (alpha,))
+
+
+def font(px):
+    return ImageFont.truetype(BOLD, max(1, int(px)))
+
+
+class Pic:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.img = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+        self.d = ImageDraw.Draw(self.img)
+
+    def s(self, *v):
+        return [x * SS for x in v]
+
+    def layer(self):
+        return Pic(self.w, self.h)
+
+    def paste(self, other):
+        self.img = Image.alpha_composite(self.img, other.img)
+        self.d = ImageDraw.Draw(self.img)
+
+    def shadow(self, draw, offset=(0, 4), blur=6, alpha=110):
+        """Draws `draw(pic)` as a soft shadow under what follows."""
+        sh = self.layer()
+        draw(sh)
+        a = sh.img.split()[3].point(lambda v: v * alpha // 255)
+        black = Image.new("RGBA", sh.img.size, (10, 20, 14, 0))
+        black.putalpha(a)
+        black = black.filter(ImageFilter.GaussianBlur(blur * SS))
+        moved = Image.new("RGBA", sh.img.size, (0, 0, 0, 0))
+        moved.paste(black, (offset[0] * SS, offset[1] * SS))
+        self.img = Image.alpha_composite(self.img, moved)
+        self.d = ImageDraw.Draw(self.img)
+
+    def _translucent(self, fill):
+        return fill is not None and len(fill) > 3 and fill[3] < 255 and self.img.getbbox() is not None
+
+    def _blended(self, draw):
+        """Draws on a clear layer and lays it over: translucent shapes blend, not replace."""
+        top = self.layer()
+        draw(top)
+        self.paste(top)
+
+    def rrect(self, box, r, fill=None, outline=None, width=0):
+        if self._translucent(fill) or self._translucent(outline):
+            return self._blended(lambda q: q.rrect(box, r, fill, outline, width))
+        x0, y0, x1, y1 = box
+        self.d.rounded_rectangle(self.s(x0, y0, x1, y1), radius=r * SS, fill=fill, outline=outline,
+                                 width=int(width * SS))
+
+    def ellipse(self, box, fill=None, outline=None, width=0):
+        if self._translucent(fill):
+            return self._blended(lambda q: q.ellipse(box, fill, outline, width))
+        self.d.ellipse(self.s(*box), fill=fill, outline=outline, width=int(width * SS))
+
+    def poly(self, pts, fill=None, outline=None):
+        if self._translucent(fill):
+            return self._blended(lambda q: q.poly(pts, fill, outline))
+        self.d.polygon([(x * SS, y * SS) for x, y in pts], fill=fill, outline=outline)
+
+    def line(self, pts, fill, width):
+        self.d.line([(x * SS, y * SS) for x, y in pts], fill=fill, width=int(width * SS), joint="curve")
+        for x, y in (pts[0], pts[-1]):
+            r = width / 2
+            self.ellipse((x - r, y - r, x + r, y + r), fill=fill)
+
+    def arc(self, box, start, end, fill, width):
+        self.d.arc(self.s(*box), start, end, fill=fill, width=int(width * SS))
+
+    def text(self, centre, txt, size, fill="white", edge="ink", edge_w=None, anchor="mm"):
+        f = font(size * SS)
+        ew = size * 0.09 if edge_w is None else edge_w
+        self.d.text((centre[0] * SS, centre[1] * SS), txt, font=f, fill=col(fill), anchor=anchor,
+                    stroke_width=int(ew * SS), stroke_fill=col(edge) if ew > 0 else None)
+
+    def fit_text(self, centre, txt, size, max_w, shadow=False, **kw):
+        while size > 8 and font(size * SS).getlength(txt) > max_w * SS:
+            size -= 1
+        if shadow:
+            self.shadow(lambda q: q.text(centre, txt, size, **kw), (0, max(2, int(size * 0.06))), max(2, size * 0.06),
+                        150)
+        self.text(centre, txt, size, **kw)
+
+    def save(self, rel):
+        out = ROOT / rel
+        out.parent.mkdir(parents=True, exist_ok=True)
+        self.img.resize((self.w, self.h), Image.LANCZOS).save(out, optimize=True)
+
+
+# --- pieces of the style -----------------------------------------------------------------
+
+def wood_panel(p, box, r, light=False):
+    """A cream board in a wooden frame: the panels of the mission screen, pause and menus."""
+    x0, y0, x1, y1 = box
+    p.shadow(lambda q: q.rrect(box, r, fill=(0, 0, 0, 255)), (0, 6), 8, 120)
+    p.rrect(box, r, fill=col("wood_dark"))
+    b = max(6, min(x1 - x0, y1 - y0) * 0.035)
+    p.rrect((x0 + b * 0.35, y0 + b * 0.35, x1 - b * 0.35, y1 - b * 0.35), r * 0.9, fill=col("wood"))
+    inner = (x0 + b, y0 + b, x1 - b, y1 - b)
+    p.rrect(inner, max(2, r - b), fill=col("cream_light" if light else "cream"))
+    # A lighter inner edge, so the board stands out of its frame.
+    p.rrect(inner, max(2, r - b), outline=col("cream_dark", 150), width=max(1, b * 0.25))
+    return inner
+
+
+def dark_panel(p, box, r, alpha=190):
+    p.rrect(box, r, fill=col("night", alpha), outline=col("moss", 200), width=2)
+
+
+def badge(p, box, fill, edge="ink"):
+    x0, y0, x1, y1 = box
+    p.shadow(lambda q: q.rrect(box, (x1 - x0) * 0.22, fill=(0, 0, 0, 255)), (0, 3), 3, 120)
+    p.rrect(box, (x1 - x0) * 0.22, fill=col(edge))
+    b = (x1 - x0) * 0.06
+    p.rrect((x0 + b, y0 + b, x1 - b, y1 - b), (x1 - x0) * 0.18, fill=col(fill))
+    hl = p.layer()
+    hl.rrect((x0 + b * 2, y0 + b * 2, x1 - b * 2, y0 + (y1 - y0) * 0.45), (x1 - x0) * 0.14, fill=(255, 255, 255, 45))
+    p.paste(hl)
+
+
+def round_button(p, box, fill="orange"):
+    x0, y0, x1, y1 = box
+    p.shadow(lambda q: q.ellipse(box, fill=(0, 0, 0, 255)), (0, 3), 3, 130)
+    p.ellipse(box, fill=col("ink"))
+    b = (x1 - x0) * 0.06
+    p.ellipse((x0 + b, y0 + b, x1 - b, y1 - b), fill=col(fill + "_dark"))
+    p.ellipse((x0 + b, y0 + b, x1 - b, y1 - b * 2.2), fill=col(fill))
+    hl = p.layer()
+    hl.ellipse((x0 + b * 2.5, y0 + b * 1.8, x1 - b * 2.5, y0 + (y1 - y0) * 0.5), fill=(255, 255, 255, 50))
+    p.paste(hl)
+
+
+def flag_icon(p, box, colour, pole="ink"):
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    px = x0 + w * 0.22
+    p.line([(px, y0 + h * 0.08), (px, y1 - h * 0.04)], col(pole), w * 0.09)
+    top, bot = y0 + h * 0.1, y0 + h * 0.58
+    pts = [(px, top)]
+    for i in range(9):
+        t = i / 8
+        pts.append((px + w * 0.72 * t, top + h * 0.05 * math.sin(t * 6.3) + (bot - top) * 0.1 * t))
+    pts += [(px + w * 0.72, bot - h * 0.05), (px, bot)]
+    p.poly(pts, fill=col("ink"))
+    inset = [(x + (w * 0.03 if x > px else w * 0.04), y + (h * 0.035 if y < (top + bot) / 2 else -h * 0.035))
+             for x, y in pts]
+    p.poly(inset, fill=col(colour))
+
+
+def chequer_flag(p, box):
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    px = x0 + w * 0.2
+    p.line([(px, y0 + h * 0.08), (px, y1 - h * 0.04)], col("white"), w * 0.09)
+    fx0, fy0, fx1, fy1 = px + w * 0.04, y0 + h * 0.1, x1 - w * 0.05, y0 + h * 0.56
+    p.rrect((fx0 - 2, fy0 - 2, fx1 + 2, fy1 + 2), 2, fill=col("ink"))
+    n, m = 4, 3
+    for i in range(n):
+        for j in range(m):
+            c = "white" if (i + j) % 2 == 0 else "ink"
+            p.d.rectangle(p.s(fx0 + (fx1 - fx0) * i / n, fy0 + (fy1 - fy0) * j / m,
+                              fx0 + (fx1 - fx0) * (i + 1) / n, fy0 + (fy1 - fy0) * (j + 1) / m), fill=col(c))
+
+
+def heart(p, box, fill):
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    pts = []
+    for i in range(60):
+        t = 2 * math.pi * i / 60
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        pts.append((x0 + w / 2 + x / 34 * w, y0 + h * 0.45 - y / 34 * h))
+    p.poly(pts, fill=col("ink"))
+    inner = [(x0 + w / 2 + (x - x0 - w / 2) * 0.84, y0 + h * 0.45 + (y - y0 - h * 0.45) * 0.84) for x, y in pts]
+    p.poly(inner, fill=col(fill))
+
+
+def gauge(p, box):
+    x0, y0, x1, y1 = box
+    w = x1 - x0
+    cx, cy, r = (x0 + x1) / 2, y0 + (y1 - y0) * 0.62, w * 0.44
+    p.arc((cx - r, cy - r, cx + r, cy + r), 150, 390, col("ink"), w * 0.16)
+    p.arc((cx - r, cy - r, cx + r, cy + r), 152, 250, col("green_light"), w * 0.1)
+    p.arc((cx - r, cy - r, cx + r, cy + r), 250, 330, col("gold"), w * 0.1)
+    p.arc((cx - r, cy - r, cx + r, cy + r), 330, 388, col("red"), w * 0.1)
+    a = math.radians(-40)
+    p.line([(cx, cy), (cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a))], col("ink"), w * 0.12)
+    p.line([(cx, cy), (cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a))], col("white"), w * 0.06)
+    p.ellipse((cx - w * 0.08, cy - w * 0.08, cx + w * 0.08, cy + w * 0.08), fill=col("white"), outline=col("ink"),
+              width=w * 0.03)
+
+
+def trail_icon(p, box):
+    """Distance: a trail running into the distance."""
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    road = [(x0 + w * 0.05, y1 - h * 0.06), (x1 - w * 0.05, y1 - h * 0.06), (x0 + w * 0.58, y0 + h * 0.1),
+            (x0 + w * 0.42, y0 + h * 0.1)]
+    p.poly(road, fill=col("ink"))
+    inner = [(x0 + w * 0.14, y1 - h * 0.12), (x1 - w * 0.14, y1 - h * 0.12), (x0 + w * 0.545, y0 + h * 0.17),
+             (x0 + w * 0.455, y0 + h * 0.17)]
+    p.poly(inner, fill=col("trail"))
+    for t0, t1 in ((0.2, 0.32), (0.45, 0.58), (0.72, 0.88)):
+        p.line([(x0 + w / 2, y0 + h * (0.15 + t0 * 0.8)), (x0 + w / 2, y0 + h * (0.15 + t1 * 0.8))], col("cream"),
+               w * (0.03 + 0.06 * t1))
+
+
+def pine_shape(p, cx, base, height, fill):
+    tiers = 4
+    for i in range(tiers):
+        t0 = i / tiers
+        wv = height * 0.42 * (1 - t0 * 0.7)
+        yb = base - height * (0.12 + t0 * 0.62)
+        yt = yb - height * 0.42
+        p.poly([(cx - wv, yb), (cx + wv, yb), (cx, yt)], fill=fill)
+    p.d.rectangle(p.s(cx - height * 0.04, base - height * 0.14, cx + height * 0.04, base), fill=fill)
+
+
+def forest_scene(p, w, h, horizon=0.52, trail=True, seed=1):
+    """The game's world in a picture: sky, misty ridges of pines and the trail running into them."""
+    import random
+    rng = random.Random(seed)
+    top, low = col("sky_top"), col("sky_low")
+    for y in range(h):
+        t = min(1, y / (h * horizon))
+        c = tuple(int(top[i] + (low[i] - top[i]) * t) for i in range(3)) + (255,)
+        p.d.rectangle(p.s(0, y, w, y + 1), fill=c)
+    layers = [("ridge_far", 0.50, 0.10), ("ridge_mid", 0.58, 0.14), ("ridge_near", 0.68, 0.2), ("forest", 0.8, 0.28)]
+    for li, (name, y_frac, size) in enumerate(layers):
+        base = h * y_frac
+        p.d.rectangle(p.s(0, base, w, h), fill=col(name))
+        x = -20
+        while x < w + 20:
+            tree_h = h * size * rng.uniform(0.7, 1.15)
+            pine_shape(p, x, base + h * 0.02, tree_h, col(name))
+            x += tree_h * rng.uniform(0.28, 0.5)
+    if trail:
+        p.poly([(w * 0.49, h * 0.6), (w * 0.51, h * 0.6), (w * 0.85, h), (w * 0.15, h)], fill=col("trail"))
+        p.poly([(w * 0.497, h * 0.6), (w * 0.503, h * 0.6), (w * 0.6, h), (w * 0.4, h)], fill=col("trail_dark", 120))
+        for side in (-1, 1):
+            for k in range(7):
+                t = (k + 1) / 8
+                y = h * 0.6 + (h * 0.4) * t * t
+                x = w * 0.5 + side * (w * 0.01 + w * 0.35 * t * t)
+                ph = h * 0.05 * t * t + 2
+                p.line([(x, y), (x, y - ph)], col("orange"), max(1.5, ph * 0.12))
+
+
+# --- the pictures ------------------------------------------------------------------------
+
+def draw(spec):
+    w, h = spec["size"]
+    p = Pic(w, h)
+    kind = spec["kind"]
+    if kind == "tint":
+        p.d.rectangle(p.s(0, 0, w, h), fill=col(spec["colour"], spec["alpha"]))
+    elif kind == "scene":
+        forest_scene(p, w, h, seed=spec.get("seed", 1), trail=spec.get("trail", True))
+        if spec.get("title"):
+            p.fit_text((w / 2, h * 0.2), spec["title"], h * 0.13, w * 0.9, True, fill="white", edge="green_dark",
+                       edge_w=h * 0.012)
+    elif kind == "vignette":
+        v = Image.new("L", (w, h), 0)
+        vd = ImageDraw.Draw(v)
+        for i in range(60):
+            a = int(spec["alpha"] * (1 - i / 60) ** 1.6)
+            vd.rounded_rectangle((i * w / 150, i * h / 150, w - i * w / 150, h - i * h / 150), radius=40,
+                                 outline=a, width=int(w / 150) + 1)
+        v = v.filter(ImageFilter.GaussianBlur(12))
+        c = Image.new("RGBA", (w, h), col(spec["colour"]))
+        c.putalpha(v)
+        p.img = c.resize((w * SS, h * SS))
+        p.d = ImageDraw.Draw(p.img)
+    elif kind == "wood_panel":
+        m = spec.get("margin", 8)
+        inner = wood_panel(p, (m, m, w - m, h - m * 1.6), spec.get("radius", 24), spec.get("light", False))
+        if spec.get("header"):
+            hy = inner[1] + spec.get("header_y", 48)
+            p.rrect((w * 0.26, hy - h * 0.1, w * 0.74, hy + h * 0.1), h * 0.08, fill=col("green"))
+            p.fit_text((w / 2, hy), spec["header"], h * 0.12, w * 0.44, fill="cream_light", edge="green_dark")
+        if spec.get("big"):
+            p.fit_text((w / 2, h / 2), spec["big"], h * 0.42, w * 0.8, True, fill=spec["colour"], edge="ink",
+                       edge_w=h * 0.03)
+        if spec.get("sub"):
+            p.text((w / 2, h * spec.get("sub_y", 0.78)), spec["sub"], h * 0.11, "ink", "ink", 0)
+    elif kind == "digit":
+        m = w * 0.06
+        badge(p, (m, m, w - m, h - m), spec["colour"])
+        p.shadow(lambda q: q.text((w / 2, h * 0.52), spec["text"], h * 0.7, "white", "ink"), (0, 3), 3, 150)
+        p.text((w / 2, h * 0.52), spec["text"], h * 0.7, "white", "ink", h * 0.05)
+    elif kind == "title_text":
+        p.fit_text((w / 2, h / 2), spec["text"], h * 0.8, w * 0.96, True, fill=spec.get("colour", "white"),
+                   edge=spec.get("edge", "ink"), edge_w=h * 0.06)
+    elif kind == "logo":
+        dark_panel(p, (4, 4, w - 4, h - 4), h * 0.12, 0)
+        for i, (dx, s) in enumerate(((-0.36, 0.8), (-0.3, 1.0))):
+            pine_shape(p, w * (0.5 + dx), h * 0.7, h * 0.6 * s, col("green" if i else "green_dark"))
+        p.fit_text((w * 0.58, h * 0.44), spec["text"], h * 0.26, w * 0.62, True, fill="white", edge="green_dark",
+                   edge_w=h * 0.025)
+        p.fit_text((w * 0.58, h * 0.72), spec["sub"], h * 0.11, w * 0.6, fill="gold", edge="ink", edge_w=h * 0.012)
+    elif kind == "success":
+        p.rrect((6, 6, w - 6, h - 6), w * 0.06, fill=col("night", 170))
+        cx, cy, r = w / 2, h * 0.34, w * 0.26
+        for i in range(16):
+            a = 2 * math.pi * i / 16
+            p.poly([(cx, cy), (cx + math.cos(a - 0.1) * r * 2.2, cy + math.sin(a - 0.1) * r * 2.2),
+                    (cx + math.cos(a + 0.1) * r * 2.2, cy + math.sin(a + 0.1) * r * 2.2)], fill=col("gold", 60))
+        p.line([(cx - r * 0.5, cy + r * 0.6), (cx - r * 0.9, cy + r * 1.9)], col("red"), r * 0.35)
+        p.line([(cx + r * 0.5, cy + r * 0.6), (cx + r * 0.9, cy + r * 1.9)], col("blue"), r * 0.35)
+        p.ellipse((cx - r, cy - r, cx + r, cy + r), fill=col("ink"))
+        p.ellipse((cx - r * 0.9, cy - r * 0.9, cx + r * 0.9, cy + r * 0.9), fill=col("gold"))
+        p.ellipse((cx - r * 0.68, cy - r * 0.68, cx + r * 0.68, cy + r * 0.68), outline=col("gold_dark"),
+                  width=r * 0.06)
+        star = []
+        for i in range(10):
+            a = -math.pi / 2 + math.pi * i / 5
+            rr = r * (0.5 if i % 2 == 0 else 0.22)
+            star.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+        p.poly(star, fill=col("white"))
+        for i, line in enumerate(spec["lines"]):
+            p.fit_text((w / 2, h * (0.66 + i * 0.1)), line, w * (0.15 if i == 0 else 0.1), w * 0.88,
+                       fill="gold" if i == 0 else "white", edge="ink", edge_w=w * 0.012)
+    elif kind == "medal":
+        m = w * 0.05
+        p.shadow(lambda q: q.ellipse((m, m, w - m, h - m), fill=(0, 0, 0, 255)), (0, 3), 3, 120)
+        p.ellipse((m, m, w - m, h - m), fill=col("ink"))
+        p.ellipse((m * 2, m * 2, w - m * 2, h - m * 2), fill=col("gold"))
+        p.ellipse((m * 3.4, m * 3.4, w - m * 3.4, h - m * 3.4), fill=col("cream_light"))
+        p.text((w / 2, h * 0.2), spec["text"], h * 0.11, "green_dark", "ink", 0)
+    elif kind == "side_panel":
+        r = w * 0.16
+        box = (-r, 2, w - 2, h - 2) if spec["side"] == "left" else (2, 2, w + r, h - 2)
+        dark_panel(p, box, r, 200)
+    elif kind == "divider":
+        for x in range(w):
+            t = 1 - abs(x - w / 2) / (w / 2)
+            p.d.rectangle(p.s(x, 0, x + 1, h), fill=col("cream", int(220 * t ** 0.6)))
+    elif kind == "icon":
+        box = (w * 0.08, h * 0.08, w * 0.92, h * 0.92)
+        icon = spec["icon"]
+        if icon == "heart":
+            heart(p, box, "red")
+        elif icon == "gauge":
+            gauge(p, (w * 0.04, h * 0.1, w * 0.96, h * 0.9))
+        elif icon == "trail":
+            trail_icon(p, box)
+        elif icon == "flag":
+            flag_icon(p, box, spec["colour"], spec.get("pole", "white"))
+        elif icon == "chequer":
+            chequer_flag(p, box)
+    elif kind == "button":
+        dia = min(w, h) * 0.9
+        x0, y0 = (w - dia) / 2, (h - dia) / 2 - h * 0.02
+        round_button(p, (x0, y0, x0 + dia, y0 + dia), spec.get("colour", "orange"))
+        cx, cy, s = w / 2, y0 + dia / 2 - dia * 0.02, dia * 0.24
+        mark = spec["mark"]
+        ink, white = col("ink"), col("white")
+        if mark == "pause":
+            for dx in (-0.45, 0.45):
+                p.rrect((cx + dx * s - s * 0.28, cy - s * 0.8, cx + dx * s + s * 0.28, cy + s * 0.8), s * 0.12,
+                        fill=white, outline=ink, width=s * 0.1)
+        elif mark == "play":
+            p.poly([(cx - s * 0.6, cy - s * 0.9), (cx + s * 0.95, cy), (cx - s * 0.6, cy + s * 0.9)], fill=ink)
+            p.poly([(cx - s * 0.45, cy - s * 0.65), (cx + s * 0.68, cy), (cx - s * 0.45, cy + s * 0.65)], fill=white)
+        elif mark == "home":
+            p.poly([(cx - s, cy - s * 0.05), (cx, cy - s * 1.0), (cx + s, cy - s * 0.05)], fill=white, outline=ink)
+            p.rrect((cx - s * 0.7, cy - s * 0.1, cx + s * 0.7, cy + s * 0.85), s * 0.08, fill=white, outline=ink,
+                    width=s * 0.08)
+            p.rrect((cx - s * 0.2, cy + s * 0.25, cx + s * 0.2, cy + s * 0.85), s * 0.05, fill=col("orange_dark"))
+        elif mark == "restart":
+            r = s * 0.8
+            p.arc((cx - r, cy - r, cx + r, cy + r), 40, 330, ink, s * 0.5)
+            p.arc((cx - r, cy - r, cx + r, cy + r), 44, 326, white, s * 0.3)
+            a = math.radians(330)
+            tip = (cx + r * math.cos(a), cy + r * math.sin(a))
+            p.poly([(tip[0] - s * 0.45, tip[1] - s * 0.35), (tip[0] + s * 0.4, tip[1] - s * 0.45),
+                    (tip[0] + s * 0.05, tip[1] + s * 0.45)], fill=white, outline=ink)
+        elif mark in ("speaker", "speaker_off"):
+            p.poly([(cx - s * 0.9, cy - s * 0.35), (cx - s * 0.4, cy - s * 0.35), (cx + s * 0.2, cy - s * 0.9),
+                    (cx + s * 0.2, cy + s * 0.9), (cx - s * 0.4, cy + s * 0.35), (cx - s * 0.9, cy + s * 0.35)],
+                   fill=white, outline=ink)
+            if mark == "speaker":
+                for k in (0.6, 1.0):
+                    p.arc((cx - s * k + s * 0.3, cy - s * k, cx + s * k + s * 0.3, cy + s * k), -45, 45, white,
+                          s * 0.16)
+            else:
+                p.line([(cx - s * 1.05, cy - s * 1.05), (cx + s * 1.05, cy + s * 1.05)], ink, s * 0.42)
+                p.line([(cx - s * 1.05, cy - s * 1.05), (cx + s * 1.05, cy + s * 1.05)], col("red"), s * 0.26)
+    elif kind == "wide_button":
+        m = h * 0.06
+        p.shadow(lambda q: q.rrect((m, m, w - m, h - m), h * 0.3, fill=(0, 0, 0, 255)), (0, 3), 3, 130)
+        p.rrect((m, m, w - m, h - m), h * 0.3, fill=col("ink"))
+        b = h * 0.07
+        top = spec.get("colour", "orange")
+        p.rrect((m + b, m + b, w - m - b, h - m - b), h * 0.26, fill=col(top + "_dark"))
+        p.rrect((m + b, m + b, w - m - b, h - m - b * 2.6), h * 0.26, fill=col(top))
+        hl = p.layer()
+        hl.rrect((m + b * 3, m + b * 2, w - m - b * 3, h * 0.45), h * 0.2, fill=(255, 255, 255, 45))
+        p.paste(hl)
+    elif kind == "app_icon":
+        r = w * 0.2
+        p.rrect((2, 2, w - 2, h - 2), r, fill=col(spec["back"]))
+        theme = spec["theme"]
+        if theme == "snow":
+            p.poly([(0, h * 0.8), (w * 0.35, h * 0.3), (w * 0.6, h * 0.62), (w * 0.78, h * 0.42), (w, h * 0.7),
+                    (w, h), (0, h)], fill=col("white"))
+            p.poly([(w * 0.35, h * 0.3), (w * 0.45, h * 0.43), (w * 0.25, h * 0.43)], fill=col("blue"))
+        elif theme == "river":
+            p.d.rectangle(p.s(0, h * 0.55, w, h), fill=col("blue"))
+            p.poly([(w * 0.15, h * 0.6), (w * 0.85, h * 0.6), (w * 0.7, h * 0.72), (w * 0.3, h * 0.72)],
+                   fill=col("orange"))
+            p.line([(w * 0.45, h * 0.25), (w * 0.6, h * 0.85)], col("wood"), w * 0.05)
+        elif theme == "cliff":
+            p.poly([(0, h * 0.35), (w * 0.45, h * 0.35), (w * 0.45, h), (0, h)], fill=col("wood"))
+            p.ellipse((w * 0.55, h * 0.2, w * 0.75, h * 0.4), fill=col("gold"))
+            p.line([(w * 0.5, h * 0.3), (w * 0.8, h * 0.55)], col("ink"), w * 0.06)
+        elif theme == "ride":
+            pine_shape(p, w * 0.35, h * 0.85, h * 0.6, col("green_dark"))
+            pine_shape(p, w * 0.68, h * 0.85, h * 0.45, col("green"))
+            p.d.rectangle(p.s(0, h * 0.85, w, h), fill=col("trail"))
+        # Keep the picture inside the icon's rounded corners.
+        mask = Image.new("L", p.img.size, 0)
+        ImageDraw.Draw(mask).rounded_rectangle(p.s(2, 2, w - 2, h - 2), radius=r * SS, fill=255)
+        clipped = Image.new("RGBA", p.img.size, (0, 0, 0, 0))
+        clipped.paste(p.img, (0, 0), mask)
+        p.img, p.d = clipped, ImageDraw.Draw(clipped)
+        p.rrect((2, 2, w - 2, h - 2), r, outline=col("ink"), width=w * 0.03)
+        if spec.get("label"):
+            p.rrect((w * 0.1, h * 0.72, w * 0.9, h * 0.94), h * 0.08, fill=col("ink", 200))
+            p.fit_text((w / 2, h * 0.83), spec["label"], h * 0.12, w * 0.76, fill="white", edge="ink", edge_w=0)
+    elif kind == "loading":
+        forest_scene(p, w, h, trail=False, seed=7)
+        p._blended(lambda q: q.d.rectangle(q.s(0, 0, w, h), fill=col("night", 150)))
+    elif kind == "flat_panel":
+        p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(spec.get("edge", "moss")),
+                width=3)
+    else:
+        raise SystemExit(f"unknown picture kind {kind}")
+    return p
+
+
+def main():
+    for rel, spec in SRC["pictures"].items():
+        draw(spec).save(rel)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

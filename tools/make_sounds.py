@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Synthesises every sound of the game from assets/sources/sounds.json into 16-bit mono WAVs.
+Standard library only; the same source always gives the same files."""
+import json
+import math
+import random
+import struct
+import sys
+import wave
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent / "assets"
+
+
+def one_pole(samples, cutoff, rate, high=False):
+    a = math.exp(-2 * math.pi * cutoff / rate)
+    out, y = [], 0.0
+    for x in samples:
+        y = (1 - a) * x + a * y
+        out.append(x - y if high else y)
+    return out
+
+
+def voice(v, rate):
+    n = int(v["dur"] * rate)
+    f = v.get("freq", 0)
+    f0, f1 = (f if isinstance(f, list) else (f, f))
+    rng = random.Random(v.get("seed", 0))
+    vib_rate, vib_depth = v.get("vibrato", (0, 0))
+    attack = v.get("attack", 0.004)
+    phase, out = 0.0, []
+    for i in range(n):
+        t = i / rate
+        freq = f0 * (f1 / f0) ** (t / v["dur"]) if f0 > 0 and f1 > 0 else f0
+        freq *= 1 + vib_depth * math.sin(2 * math.pi * vib_rate * t)
+        phase += 2 * math.pi * freq / rate
+        w = v["wave"]
+        if w == "sine":
+            s = math.sin(phase)
+        elif w == "square":
+            s = sum(math.sin(phase * k) / k for k in (1, 3, 5, 7, 9)) * 1.1
+        elif w == "bell":
+            s = math.sin(phase) + 0.45 * math.sin(phase * 2.76) * math.exp(-t / 0.08) + 0.25 * math.sin(phase * 5.4)
+        else:
+            s = rng.uniform(-1, 1)
+        env = min(1.0, t / attack) * math.exp(-t / v.get("decay", 1e9)) * min(1.0, (n - i) / (0.004 * rate))
+        out.append(s * env)
+    if "lowpass" in v:
+        out = one_pole(out, v["lowpass"], rate)
+    if "highpass" in v:
+        out = one_pole(out, v["highpass"], rate, high=True)
+    return [s * v.get("gain", 1.0) for s in out]
+
+
+def render(spec, rate):
+    mix = [0.0] * int(spec["length"] * rate)
+    for v in spec["voices"]:
+        start = int(v["start"] * rate)
+        for i, s in enumerate(voice(v, rate)):
+            if start + i < len(mix):
+                mix[start + i] += s
+    peak = max(1e-9, max(abs(s) for s in mix))
+    return [s * 0.85 / peak for s in mix]
+
+
+def main():
+    src = json.loads((ROOT / "sources" / "sounds.json").read_text())
+    rate = src["rate"]
+    for rel, spec in src["sounds"].items():
+        samples = render(spec, rate)
+        out = ROOT / rel
+        out.parent.mkdir(parents=True, exist_ok=True)
+        with wave.open(str(out), "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(rate)
+            w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32767)) for s in samples))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

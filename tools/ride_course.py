@@ -1,0 +1,132 @@
+"""The ride's course for tools/make_ride_scene.py: two segments of trail between wooded banks,
+each with a pool of hurdles and three flags that its course_layout behaviour places from a seed
+when the ride starts and again whenever the segment leapfrogs ahead; plus the sky, the sun and
+the rider's own bike.
+
+Hurdle and flag positions written here are only where they wait before the first layout."""
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent / "assets"
+SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
+LENGTH, DROP = 2813.0, 634.0
+SLOPE = DROP / LENGTH
+PATCHES = 47  # forest stretches per segment and side
+VARIANTS = 4
+POOL = 40     # hurdles of each kind per segment
+
+HURDLE_NAMES = {"branch": "MEP_Con_branch", "pine": "pine_tree", "stone": "Rock_Mesh"}
+
+
+def renderer(mesh, materials=None):
+    return {"type": "MeshRenderer", "mesh": mesh, "materials": materials or SLOTS[mesh]}
+
+
+def surface(z):
+    return -SLOPE * z
+
+
+def hurdle_pool(first_number):
+    pool = []
+    for kind, name in HURDLE_NAMES.items():
+        for i in range(POOL):
+            pool.append({"prefab": f"prefabs/ride/hurdle_{kind}.json", "name": f"{name}_{first_number + i}",
+                         "transform": {"position": [970, -40, 0]}})
+    return pool
+
+
+def flag_row(name):
+    return {"name": name, "children": [
+        {"prefab": "prefabs/ride/flag.json", "name": f"Flag{i}", "transform": {"position": [970, -40, 0]}}
+        for i in range(3)]}
+
+
+def forest(index):
+    """Stretches of forest on both banks and of grass on the trail, varied by a fixed pattern."""
+    step = LENGTH / PATCHES
+    children = []
+    for k in range(PATCHES):
+        z = round(k * step, 3)
+        children.append({"name": f"trail{k}", "transform": {"position": [0, round(surface(z), 3), z]},
+                         "components": [renderer(f"meshes/ride/lane_detail_{(k * 5 + index) % 3}.obj")]})
+    for side in ("left", "right"):
+        for k in range(PATCHES):
+            v = (k * 7 + index * 3 + (side == "right") * 2 + (k * k) % 5) % VARIANTS
+            z = round(k * step, 3)
+            children.append({"name": f"{side}{k}", "transform": {"position": [0, round(surface(z), 3), z]},
+                             "components": [renderer(f"meshes/ride/forest_{side}_{v}.obj")]})
+    return {"name": "Forest", "children": children}
+
+
+def flag_guide(name):
+    """Signposts by the lane that a flag mission shows: flags ahead."""
+    posts = []
+    for i, (x, z) in enumerate(((812, 90), (1128, 90), (812, 1480), (1128, 1480))):
+        posts.append({"name": f"Sign{i}", "transform": {"position": [x, round(surface(z), 3), z],
+                                                        "euler": [0, 90 if x > 970 else -90, 0]},
+                      "components": [renderer("meshes/ride/signpost.obj")]})
+    return {"name": name, "children": posts}
+
+
+def terrain():
+    return {"name": "Terrain", "components": [
+        {"type": "MeshCollider", "mesh": "meshes/ride/course_collider.obj"},
+        renderer("meshes/ride/course_ground.obj")]}
+
+
+def layout(seed, start_clear, keep_out):
+    return {"type": "course_layout", "seed": seed, "start_clear": start_clear, "keep_out": keep_out,
+            "keep_out_width": 26, "keep_out_ahead": 200}
+
+
+def dress_segment(segment, index, seed, start_clear, flags_path, keep_out):
+    """Turns a bare segment (markers, finish volume, flag row, guide) into a course segment."""
+    kept = [c for c in segment["children"]
+            if not c["name"].startswith(("MEP_Con", "pine_tree", "Rock_Mesh")) and c["name"] != "Terrain"]
+    for c in kept:
+        if c["name"].startswith("Flags"):
+            c.update(flag_row(c["name"]))
+        if c["name"].startswith("FlagGuide"):
+            c.update(flag_guide(c["name"]))
+            c.pop("transform", None)
+    segment["components"] = [c for c in segment.get("components", []) if c["type"] != "MeshCollider"]
+    segment["components"].append(dict(layout(seed, start_clear, keep_out), flags=flags_path))
+    segment["children"] = [terrain(), forest(index)] + kept + hurdle_pool(1 + (index - 1) * POOL)
+
+
+def environment():
+    sky = {"name": "Sky", "components": [{
+        "type": "RenderSettings", "ambient": [0.46, 0.5, 0.56, 1], "fog": True,
+        "fog_color": [0.72, 0.8, 0.84, 1], "fog_start": 90, "fog_end": 560,
+        "sky_top": [0.3, 0.52, 0.82, 1], "sky_horizon": [0.74, 0.82, 0.86, 1], "sky_bottom": [0.45, 0.5, 0.44, 1]}]}
+    sun = {"name": "Sun", "transform": {"euler": [48, -35, 0]},
+           "components": [{"type": "Light", "color": [1.0, 0.95, 0.84, 1], "intensity": 0.85}]}
+    return [sky, sun]
+
+
+def dress_rider(player):
+    body = next(c for c in player["children"] if c["name"] == "Body")
+    body.setdefault("children", []).append(
+        {"name": "Bike", "components": [renderer("meshes/ride/bike_first_person.obj")]})
+
+
+def dress_animals(scene):
+    def find(objs, name):
+        for o in objs:
+            if o["name"] == name:
+                return o
+            hit = find(o.get("children", []), name)
+            if hit:
+                return hit
+        return None
+
+    bear = find(scene["objects"], "Bear")
+    next(c for c in bear["children"] if c["name"] == "Body").setdefault("components", []).append(
+        renderer("meshes/world/bear.obj"))
+    bear["transform"]["euler"] = [0, 180, 0]  # facing the oncoming rider
+    fox = find(scene["objects"], "Fox")
+    next(c for c in fox["children"] if c["name"] == "Body").setdefault("components", []).append(
+        renderer("meshes/world/fox.obj"))
+    panda = find(scene["objects"], "Panda")
+    panda.setdefault("children", []).append(
+        {"name": "Model", "components": [renderer("meshes/world/panda.obj")]})
