@@ -57,15 +57,15 @@ def tileable_noise(size, cells, rng):
     return at
 
 
-def ground_texture(rel, spec):
-    size, rng = spec["size"], random.Random(spec["seed"])
+def ground_texture(rel, recipe):
+    size, rng = recipe["size"], random.Random(recipe["seed"])
     big, mid = tileable_noise(size, 3, rng), tileable_noise(size, 12, rng)
-    px = [[list(spec["base"]) for _ in range(size)] for _ in range(size)]
+    px = [[list(recipe["base"]) for _ in range(size)] for _ in range(size)]
     for y in range(size):
         for x in range(size):
-            k = 1 + spec["blotch"] * (big(x, y) - 0.5) * 2 + spec["grain"] * (mid(x, y) - 0.5) * 2
-            k += spec["grain"] * (rng.random() - 0.5)
-            if spec.get("ruts"):
+            k = 1 + recipe["blotch"] * (big(x, y) - 0.5) * 2 + recipe["grain"] * (mid(x, y) - 0.5) * 2
+            k += recipe["grain"] * (rng.random() - 0.5)
+            if recipe.get("ruts"):
                 # Two worn wheel lines along the trail, darker.
                 for c in (0.3, 0.7):
                     d = abs(x / size - c)
@@ -82,24 +82,24 @@ def ground_texture(rel, spec):
                     for i in range(3):
                         p[i] = p[i] * (1 - a) + colour[i] * a
 
-    for _ in range(spec.get("pebbles", 0)):
+    for _ in range(recipe.get("pebbles", 0)):
         shade = 0.8 + 0.4 * rng.random()
-        stamp(rng.randrange(size), rng.randrange(size), rng.randint(1, 3), [c * shade for c in spec["pebble"]], 3)
-    for _ in range(spec.get("moss", 0)):
-        stamp(rng.randrange(size), rng.randrange(size), rng.randint(6, 12), spec["moss_colour"], 2)
-    for _ in range(spec.get("tufts", 0)):
-        stamp(rng.randrange(size), rng.randrange(size), rng.randint(2, 4), spec["tuft"], 1.5)
+        stamp(rng.randrange(size), rng.randrange(size), rng.randint(1, 3), [c * shade for c in recipe["pebble"]], 3)
+    for _ in range(recipe.get("moss", 0)):
+        stamp(rng.randrange(size), rng.randrange(size), rng.randint(6, 12), recipe["moss_colour"], 2)
+    for _ in range(recipe.get("tufts", 0)):
+        stamp(rng.randrange(size), rng.randrange(size), rng.randint(2, 4), recipe["tuft"], 1.5)
     rows = [[max(0, min(255, int(round(255 * c)))) for p in row for c in p] for row in px]
     write_png(ROOT / rel, size, rows)
 
 
 def materials():
-    for name, spec in SRC["materials"].items():
-        if isinstance(spec, list):
-            spec = {"color": spec + [1]}
+    for name, recipe in SRC["materials"].items():
+        if isinstance(recipe, list):
+            recipe = {"color": recipe + [1]}
         out = ROOT / "materials" / (name + ".json")
         out.parent.mkdir(parents=True, exist_ok=True)
-        out.write_text(json.dumps(spec) + "\n")
+        out.write_text(json.dumps(recipe) + "\n")
 
 
 # --- plants and stones -------------------------------------------------------------------
@@ -447,8 +447,8 @@ def menu_trees():
 
 def main():
     materials()
-    for rel, spec in SRC["ground_textures"].items():
-        ground_texture(rel, spec)
+    for rel, recipe in SRC["ground_textures"].items():
+        ground_texture(rel, recipe)
     pine_hurdle()
     branch_hurdle()
     stone_hurdle()

@@ -273,56 +273,56 @@ def forest_scene(p, w, h, horizon=0.52, trail=True, seed=1):
 
 # --- the pictures ------------------------------------------------------------------------
 
-def draw(spec):
-    w, h = spec["size"]
+def draw(recipe):
+    w, h = recipe["size"]
     p = Pic(w, h)
-    kind = spec["kind"]
+    kind = recipe["kind"]
     if kind == "tint":
-        p.d.rectangle(p.s(0, 0, w, h), fill=col(spec["colour"], spec["alpha"]))
+        p.d.rectangle(p.s(0, 0, w, h), fill=col(recipe["colour"], recipe["alpha"]))
     elif kind == "scene":
-        forest_scene(p, w, h, seed=spec.get("seed", 1), trail=spec.get("trail", True))
-        if spec.get("title"):
-            p.fit_text((w / 2, h * 0.2), spec["title"], h * 0.13, w * 0.9, True, fill="white", edge="green_dark",
+        forest_scene(p, w, h, seed=recipe.get("seed", 1), trail=recipe.get("trail", True))
+        if recipe.get("title"):
+            p.fit_text((w / 2, h * 0.2), recipe["title"], h * 0.13, w * 0.9, True, fill="white", edge="green_dark",
                        edge_w=h * 0.012)
     elif kind == "vignette":
         v = Image.new("L", (w, h), 0)
         vd = ImageDraw.Draw(v)
         for i in range(60):
-            a = int(spec["alpha"] * (1 - i / 60) ** 1.6)
+            a = int(recipe["alpha"] * (1 - i / 60) ** 1.6)
             vd.rounded_rectangle((i * w / 150, i * h / 150, w - i * w / 150, h - i * h / 150), radius=40,
                                  outline=a, width=int(w / 150) + 1)
         v = v.filter(ImageFilter.GaussianBlur(12))
-        c = Image.new("RGBA", (w, h), col(spec["colour"]))
+        c = Image.new("RGBA", (w, h), col(recipe["colour"]))
         c.putalpha(v)
         p.img = c.resize((w * SS, h * SS))
         p.d = ImageDraw.Draw(p.img)
     elif kind == "wood_panel":
-        m = spec.get("margin", 8)
-        inner = wood_panel(p, (m, m, w - m, h - m * 1.6), spec.get("radius", 24), spec.get("light", False))
-        if spec.get("header"):
-            hy = inner[1] + spec.get("header_y", 48)
+        m = recipe.get("margin", 8)
+        inner = wood_panel(p, (m, m, w - m, h - m * 1.6), recipe.get("radius", 24), recipe.get("light", False))
+        if recipe.get("header"):
+            hy = inner[1] + recipe.get("header_y", 48)
             p.rrect((w * 0.26, hy - h * 0.1, w * 0.74, hy + h * 0.1), h * 0.08, fill=col("green"))
-            p.fit_text((w / 2, hy), spec["header"], h * 0.12, w * 0.44, fill="cream_light", edge="green_dark")
-        if spec.get("big"):
-            p.fit_text((w / 2, h / 2), spec["big"], h * 0.42, w * 0.8, True, fill=spec["colour"], edge="ink",
+            p.fit_text((w / 2, hy), recipe["header"], h * 0.12, w * 0.44, fill="cream_light", edge="green_dark")
+        if recipe.get("big"):
+            p.fit_text((w / 2, h / 2), recipe["big"], h * 0.42, w * 0.8, True, fill=recipe["colour"], edge="ink",
                        edge_w=h * 0.03)
-        if spec.get("sub"):
-            p.text((w / 2, h * spec.get("sub_y", 0.78)), spec["sub"], h * 0.11, "ink", "ink", 0)
+        if recipe.get("sub"):
+            p.text((w / 2, h * recipe.get("sub_y", 0.78)), recipe["sub"], h * 0.11, "ink", "ink", 0)
     elif kind == "digit":
         m = w * 0.06
-        badge(p, (m, m, w - m, h - m), spec["colour"])
-        p.shadow(lambda q: q.text((w / 2, h * 0.52), spec["text"], h * 0.7, "white", "ink"), (0, 3), 3, 150)
-        p.text((w / 2, h * 0.52), spec["text"], h * 0.7, "white", "ink", h * 0.05)
+        badge(p, (m, m, w - m, h - m), recipe["colour"])
+        p.shadow(lambda q: q.text((w / 2, h * 0.52), recipe["text"], h * 0.7, "white", "ink"), (0, 3), 3, 150)
+        p.text((w / 2, h * 0.52), recipe["text"], h * 0.7, "white", "ink", h * 0.05)
     elif kind == "title_text":
-        p.fit_text((w / 2, h / 2), spec["text"], h * 0.8, w * 0.96, True, fill=spec.get("colour", "white"),
-                   edge=spec.get("edge", "ink"), edge_w=h * 0.06)
+        p.fit_text((w / 2, h / 2), recipe["text"], h * 0.8, w * 0.96, True, fill=recipe.get("colour", "white"),
+                   edge=recipe.get("edge", "ink"), edge_w=h * 0.06)
     elif kind == "logo":
         dark_panel(p, (4, 4, w - 4, h - 4), h * 0.12, 0)
         for i, (dx, s) in enumerate(((-0.36, 0.8), (-0.3, 1.0))):
             pine_shape(p, w * (0.5 + dx), h * 0.7, h * 0.6 * s, col("green" if i else "green_dark"))
-        p.fit_text((w * 0.58, h * 0.44), spec["text"], h * 0.26, w * 0.62, True, fill="white", edge="green_dark",
+        p.fit_text((w * 0.58, h * 0.44), recipe["text"], h * 0.26, w * 0.62, True, fill="white", edge="green_dark",
                    edge_w=h * 0.025)
-        p.fit_text((w * 0.58, h * 0.72), spec["sub"], h * 0.11, w * 0.6, fill="gold", edge="ink", edge_w=h * 0.012)
+        p.fit_text((w * 0.58, h * 0.72), recipe["sub"], h * 0.11, w * 0.6, fill="gold", edge="ink", edge_w=h * 0.012)
     elif kind == "success":
         p.rrect((6, 6, w - 6, h - 6), w * 0.06, fill=col("night", 170))
         cx, cy, r = w / 2, h * 0.34, w * 0.26
@@ -342,7 +342,7 @@ def draw(spec):
             rr = r * (0.5 if i % 2 == 0 else 0.22)
             star.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
         p.poly(star, fill=col("white"))
-        for i, line in enumerate(spec["lines"]):
+        for i, line in enumerate(recipe["lines"]):
             p.fit_text((w / 2, h * (0.66 + i * 0.1)), line, w * (0.15 if i == 0 else 0.1), w * 0.88,
                        fill="gold" if i == 0 else "white", edge="ink", edge_w=w * 0.012)
     elif kind == "medal":
@@ -351,10 +351,10 @@ def draw(spec):
         p.ellipse((m, m, w - m, h - m), fill=col("ink"))
         p.ellipse((m * 2, m * 2, w - m * 2, h - m * 2), fill=col("gold"))
         p.ellipse((m * 3.4, m * 3.4, w - m * 3.4, h - m * 3.4), fill=col("cream_light"))
-        p.text((w / 2, h * 0.2), spec["text"], h * 0.11, "green_dark", "ink", 0)
+        p.text((w / 2, h * 0.2), recipe["text"], h * 0.11, "green_dark", "ink", 0)
     elif kind == "side_panel":
         r = w * 0.16
-        box = (-r, 2, w - 2, h - 2) if spec["side"] == "left" else (2, 2, w + r, h - 2)
+        box = (-r, 2, w - 2, h - 2) if recipe["side"] == "left" else (2, 2, w + r, h - 2)
         dark_panel(p, box, r, 200)
     elif kind == "divider":
         for x in range(w):
@@ -362,7 +362,7 @@ def draw(spec):
             p.d.rectangle(p.s(x, 0, x + 1, h), fill=col("cream", int(220 * t ** 0.6)))
     elif kind == "icon":
         box = (w * 0.08, h * 0.08, w * 0.92, h * 0.92)
-        icon = spec["icon"]
+        icon = recipe["icon"]
         if icon == "heart":
             heart(p, box, "red")
         elif icon == "gauge":
@@ -370,15 +370,15 @@ def draw(spec):
         elif icon == "trail":
             trail_icon(p, box)
         elif icon == "flag":
-            flag_icon(p, box, spec["colour"], spec.get("pole", "white"))
+            flag_icon(p, box, recipe["colour"], recipe.get("pole", "white"))
         elif icon == "chequer":
             chequer_flag(p, box)
     elif kind == "button":
         dia = min(w, h) * 0.9
         x0, y0 = (w - dia) / 2, (h - dia) / 2 - h * 0.02
-        round_button(p, (x0, y0, x0 + dia, y0 + dia), spec.get("colour", "orange"))
+        round_button(p, (x0, y0, x0 + dia, y0 + dia), recipe.get("colour", "orange"))
         cx, cy, s = w / 2, y0 + dia / 2 - dia * 0.02, dia * 0.24
-        mark = spec["mark"]
+        mark = recipe["mark"]
         ink, white = col("ink"), col("white")
         if mark == "pause":
             for dx in (-0.45, 0.45):
@@ -416,7 +416,7 @@ def draw(spec):
         p.shadow(lambda q: q.rrect((m, m, w - m, h - m), h * 0.3, fill=(0, 0, 0, 255)), (0, 3), 3, 130)
         p.rrect((m, m, w - m, h - m), h * 0.3, fill=col("ink"))
         b = h * 0.07
-        top = spec.get("colour", "orange")
+        top = recipe.get("colour", "orange")
         p.rrect((m + b, m + b, w - m - b, h - m - b), h * 0.26, fill=col(top + "_dark"))
         p.rrect((m + b, m + b, w - m - b, h - m - b * 2.6), h * 0.26, fill=col(top))
         hl = p.layer()
@@ -424,8 +424,8 @@ def draw(spec):
         p.paste(hl)
     elif kind == "app_icon":
         r = w * 0.2
-        p.rrect((2, 2, w - 2, h - 2), r, fill=col(spec["back"]))
-        theme = spec["theme"]
+        p.rrect((2, 2, w - 2, h - 2), r, fill=col(recipe["back"]))
+        theme = recipe["theme"]
         if theme == "snow":
             p.poly([(0, h * 0.8), (w * 0.35, h * 0.3), (w * 0.6, h * 0.62), (w * 0.78, h * 0.42), (w, h * 0.7),
                     (w, h), (0, h)], fill=col("white"))
@@ -450,14 +450,14 @@ def draw(spec):
         clipped.paste(p.img, (0, 0), mask)
         p.img, p.d = clipped, ImageDraw.Draw(clipped)
         p.rrect((2, 2, w - 2, h - 2), r, outline=col("ink"), width=w * 0.03)
-        if spec.get("label"):
+        if recipe.get("label"):
             p.rrect((w * 0.1, h * 0.72, w * 0.9, h * 0.94), h * 0.08, fill=col("ink", 200))
-            p.fit_text((w / 2, h * 0.83), spec["label"], h * 0.12, w * 0.76, fill="white", edge="ink", edge_w=0)
+            p.fit_text((w / 2, h * 0.83), recipe["label"], h * 0.12, w * 0.76, fill="white", edge="ink", edge_w=0)
     elif kind == "loading":
         forest_scene(p, w, h, trail=False, seed=7)
         p._blended(lambda q: q.d.rectangle(q.s(0, 0, w, h), fill=col("night", 150)))
     elif kind == "flat_panel":
-        p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(spec.get("edge", "moss")),
+        p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(recipe.get("edge", "moss")),
                 width=3)
     else:
         raise SystemExit(f"unknown picture kind {kind}")
@@ -465,8 +465,8 @@ def draw(spec):
 
 
 def main():
-    for rel, spec in SRC["pictures"].items():
-        draw(spec).save(rel)
+    for rel, recipe in SRC["pictures"].items():
+        draw(recipe).save(rel)
     return 0
 
 

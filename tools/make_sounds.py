@@ -52,9 +52,9 @@ def voice(v, rate):
     return [s * v.get("gain", 1.0) for s in out]
 
 
-def render(spec, rate):
-    mix = [0.0] * int(spec["length"] * rate)
-    for v in spec["voices"]:
+def render(recipe, rate):
+    mix = [0.0] * int(recipe["length"] * rate)
+    for v in recipe["voices"]:
         start = int(v["start"] * rate)
         for i, s in enumerate(voice(v, rate)):
             if start + i < len(mix):
@@ -66,8 +66,8 @@ def render(spec, rate):
 def main():
     src = json.loads((ROOT / "sources" / "sounds.json").read_text())
     rate = src["rate"]
-    for rel, spec in src["sounds"].items():
-        samples = render(spec, rate)
+    for rel, recipe in src["sounds"].items():
+        samples = render(recipe, rate)
         out = ROOT / rel
         out.parent.mkdir(parents=True, exist_ok=True)
         with wave.open(str(out), "wb") as w:
