@@ -1,7 +1,6 @@
 // Frame cost of drawing a forest ride at 1280x800 on an offscreen context, in Simple mode and
 // in VR mode (stereo camera with the lens pass), with the draw calls a frame takes.
 #include <benchmark/benchmark.h>
-
 #include <epoxy/gl.h>
 
 #include <cmath>

@@ -17,11 +17,16 @@ namespace {
 
 const char* format_name(AdFormat f) {
   switch (f) {
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Rewarded: return "Rewarded";
-    case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
-    case AdFormat::AppOpen: return "App open";
+    case AdFormat::Banner:
+      return "Banner";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::Rewarded:
+      return "Rewarded";
+    case AdFormat::RewardedInterstitial:
+      return "Rewarded interstitial";
+    case AdFormat::AppOpen:
+      return "App open";
   }
   return "Ad";
 }

@@ -2,8 +2,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/ads_screen.h"
@@ -18,10 +18,10 @@
 #include "engine/core/value_json.h"
 #include "engine/host/gl_window.h"
 #include "engine/host/headless_host.h"
+#include "engine/host/script.h"
 #include "engine/host/sdl_host.h"
 #include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
-#include "engine/host/script.h"
 #include "platform/reflect.h"
 #include "sdk/install.h"
 #include "sdk/sandbox_options.h"
@@ -161,8 +161,10 @@ int start(int argc, char** argv) {
     wo.height = opts.height;
     window = sw::GlWindow::open(wo, error);
     if (window) renderer = sw::Renderer::create(engine, sw::Renderer::Mode::OnDemand, error);
-    if (renderer) engine.add_system(*renderer);
-    else engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
+    if (renderer)
+      engine.add_system(*renderer);
+    else
+      engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
   }
   std::unique_ptr<sw::AdsScreen> ads_screen;
   if (renderer) {

@@ -84,7 +84,7 @@ struct FieldInfo {
   std::string name;
   const ValueType* type;
   std::function<void*(void*)> address;  // the field inside an instance of its record
-  bool required = false;  // a scene must set it (references, assets, their arrays): checked on load
+  bool required = false;                // a scene must set it (references, assets, their arrays): checked on load
 };
 
 struct RecordInfo {

@@ -100,9 +100,9 @@ class StereoCamera : public Behaviour {
   void update() override;
 
  private:
-  Quat rest_;             // the object's local rotation before head tracking took over
-  Quat yaw_;              // head turn about the upright axis of the object's parent
-  Quat tilt_;             // head pitch and roll about its own axes
+  Quat rest_;              // the object's local rotation before head tracking took over
+  Quat yaw_;               // head turn about the upright axis of the object's parent
+  Quat tilt_;              // head pitch and roll about its own axes
   bool tracking_ = false;  // the head has moved since enabling, so the object is ours to turn
 };
 

@@ -1,10 +1,11 @@
+#include "engine/audio/sdl_audio_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "engine/audio/sdl_audio_device.h"
-#include "engine/core/log_service.h"
 #include "engine/core/clock.h"
+#include "engine/core/log_service.h"
 
 namespace sw {
 namespace {

@@ -20,9 +20,9 @@ std::pair<int, int> png_size(const std::filesystem::path& file) {
 TEST(Screenshots, HeadlessRunWritesEachAskedFrameAtTheScreenSize) {
   test::TempDir dir;
   auto a = dir.path() / "a.png", b = dir.path() / "b.png";
-  auto r = test::run_slopewood({"--headless", "--seconds", "1.2", "--size", "320x200", "--data-dir",
-                                dir.path().string(), "--screenshot", "0.5:" + a.string(), "--screenshot",
-                                "1:" + b.string()});
+  auto r =
+      test::run_slopewood({"--headless", "--seconds", "1.2", "--size", "320x200", "--data-dir", dir.path().string(),
+                           "--screenshot", "0.5:" + a.string(), "--screenshot", "1:" + b.string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   if (r.output.find("Screenshots need an OpenGL context") != std::string::npos) GTEST_SKIP() << r.output;
   EXPECT_EQ(png_size(a), (std::pair{320, 200}));

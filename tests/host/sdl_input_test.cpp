@@ -1,7 +1,8 @@
+#include "engine/host/sdl_input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/input_state.h"
-#include "engine/host/sdl_input.h"
 #include "engine/host/tilt_emulator.h"
 
 namespace sw {

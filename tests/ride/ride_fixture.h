@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_audio_device.h"
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/screen_service.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/headless_audio_device.h"
 #include "ride/controller.h"
 #include "ride/first_person_body_controller.h"
 #include "support/test_engine.h"

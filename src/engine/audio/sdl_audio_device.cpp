@@ -26,7 +26,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Log& log) {
   want.samples = 1024;
   want.userdata = d.get();
   want.callback = [](void* self, Uint8* stream, int bytes) {
-    static_cast<SdlAudioDevice*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+    static_cast<SdlAudioDevice*>(self)->mix(reinterpret_cast<float*>(stream),
+                                            bytes / static_cast<int>(sizeof(float) * 2));
   };
   d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (d->device_ == 0) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/animation/animation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/headless_audio_device.h"
 #include "engine/core/application_service.h"
@@ -17,9 +18,8 @@
 #include "engine/core/world.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
-#include "engine/animation/animation.h"
-#include "engine/tween/tween_service.h"
 #include "engine/physics/physics_world.h"
+#include "engine/tween/tween_service.h"
 #include "platform/render.h"
 
 namespace sw {

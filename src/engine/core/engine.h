@@ -43,8 +43,8 @@ struct EngineConfig {
   int width = 1280, height = 800;    // screen pixels
   float dpi = 0;                     // 0 when unknown
   bool headless = true;
-  bool editor = false;           // development-editor input
-  std::optional<uint64_t> seed;  // shared random generator; time-based when unset
+  bool editor = false;                                    // development-editor input
+  std::optional<uint64_t> seed;                           // shared random generator; time-based when unset
   std::string app_identifier = SLOPEWOOD_APP_IDENTIFIER;  // a setting of the build
   std::optional<std::filesystem::path> log_file;
   bool echo_log = false;  // also print log lines on stderr

@@ -230,15 +230,18 @@ class Builder {
   static bool is_set(const ValueType& type, void* address) {
     switch (type.kind) {
       case Kind::ObjectRef:
-      case Kind::ComponentRef: return type.ref_object(address) != nullptr;
-      case Kind::Asset: return type.asset_get(address) != nullptr;
+      case Kind::ComponentRef:
+        return type.ref_object(address) != nullptr;
+      case Kind::Asset:
+        return type.asset_get(address) != nullptr;
       case Kind::Array: {
         size_t n = type.array_size(address);
         for (size_t i = 0; i < n; ++i)
           if (!is_set(*type.element, type.array_at(address, i))) return false;
         return true;
       }
-      default: return true;
+      default:
+        return true;
     }
   }
 

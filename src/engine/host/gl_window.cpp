@@ -30,8 +30,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (options.resizable && !options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
   std::unique_ptr<GlWindow> w(new GlWindow());
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;  // the destructor ends the video subsystem

@@ -72,9 +72,15 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
     double now = engine.clock().unscaled_time();
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: engine.app().quit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.app().set_foreground(false); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.app().set_foreground(true); break;
+        case SDL_QUIT:
+          engine.app().quit();
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+          engine.app().set_foreground(false);
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          engine.app().set_foreground(true);
+          break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -87,8 +93,11 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
               engine.app().set_foreground(false);
               break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: engine.app().set_foreground(true); break;
-            default: break;
+            case SDL_WINDOWEVENT_RESTORED:
+              engine.app().set_foreground(true);
+              break;
+            default:
+              break;
           }
           break;
         case SDL_KEYDOWN:
@@ -97,7 +106,8 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
             SDL_SetWindowFullscreen(window.window(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
           }
           break;
-        default: break;
+        default:
+          break;
       }
       input.handle(e, now, size.point_scale, size.width, size.height);
     }
@@ -118,8 +128,10 @@ int run_windowed(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer
     // The key as the game saw it, so a scripted F12 works too.
     enlarged = engine.input().key_down(Key::F12);
 
-    if (engine.screen().sleep_timeout() == Screen::kNeverSleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (engine.screen().sleep_timeout() == Screen::kNeverSleep)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
     renderer.present(size.width, size.height);
     window.swap();
   }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kDragDegreesPerPixel = 0.2f;  // head turn from a mouse drag
-constexpr float kKeyTurnRate = 60;             // degrees per second from the arrow keys
+constexpr float kKeyTurnRate = 60;            // degrees per second from the arrow keys
 
 float stick(SDL_GameController* pad, SDL_GameControllerAxis axis) {
   if (!pad) return 0;
@@ -22,25 +22,39 @@ float stick(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 }  // namespace
 
 Key key_from_scancode(SDL_Scancode c) {
-  if (c >= SDL_SCANCODE_A && c <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (c - SDL_SCANCODE_A));
+  if (c >= SDL_SCANCODE_A && c <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (c - SDL_SCANCODE_A));
   if (c >= SDL_SCANCODE_1 && c <= SDL_SCANCODE_9)
     return static_cast<Key>(static_cast<int>(Key::Num1) + (c - SDL_SCANCODE_1));
   if (c >= SDL_SCANCODE_F1 && c <= SDL_SCANCODE_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (c - SDL_SCANCODE_F1));
   switch (c) {
-    case SDL_SCANCODE_0: return Key::Num0;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_RETURN: return Key::Return;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    default: return Key::None;
+    case SDL_SCANCODE_0:
+      return Key::Num0;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_RETURN:
+      return Key::Return;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    default:
+      return Key::None;
   }
 }
 
@@ -114,7 +128,9 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
   };
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+    case SDL_KEYUP:
+      key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -123,8 +139,10 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouse_down_) break;
       mouse_down_ = down;
-      if (down) input_.press_pointer();
-      else input_.release_pointer();
+      if (down)
+        input_.press_pointer();
+      else
+        input_.release_pointer();
       input_.report_touch(0, down ? TouchPhase::Began : TouchPhase::Ended, mouse_, now);
       break;
     }
@@ -182,7 +200,8 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
         gyro_rate_ = Vec3{-d[1], d[0], d[2]} * kRadToDeg;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

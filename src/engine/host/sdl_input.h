@@ -39,16 +39,16 @@ class SdlInput {
 
   InputState& input_;
   TiltEmulator tilt_;
-  std::set<Key> held_;               // engine keys held down
-  int back_sources_ = 0;             // Escape, Backspace, AC Back held: one back key
+  std::set<Key> held_;    // engine keys held down
+  int back_sources_ = 0;  // Escape, Backspace, AC Back held: one back key
   struct Finger {
-    int id;        // the engine's finger id
+    int id;         // the engine's finger id
     Vec2 position;  // last reported, pixels, origin bottom-left
   };
   std::map<SDL_FingerID, Finger> fingers_;  // touch-screen fingers down
-  bool mouse_down_ = false;          // the left button acts as finger 0
-  Vec2 mouse_;                       // pixels, origin bottom-left
-  Vec2 mouse_drag_;                  // pixels moved with the button held this frame
+  bool mouse_down_ = false;                 // the left button acts as finger 0
+  Vec2 mouse_;                              // pixels, origin bottom-left
+  Vec2 mouse_drag_;                         // pixels moved with the button held this frame
   SDL_GameController* pad_ = nullptr;
   SDL_Sensor* accelerometer_ = nullptr;
   SDL_Sensor* gyroscope_ = nullptr;

@@ -8,7 +8,7 @@ namespace sw {
 
 class TiltEmulator {
  public:
-  static constexpr float kFullTilt = 0.6f;  // g, a firm sideways lean of a phone
+  static constexpr float kFullTilt = 0.6f;   // g, a firm sideways lean of a phone
   static constexpr float kRampTime = 0.25f;  // seconds from level to full tilt
 
   // `steer` in [-1, 1]: keys give -1, 0 or 1, a stick anything between. Returns the x in g.

@@ -203,8 +203,8 @@ void Canvas2D::builtin_text(Rect r, std::string_view s, const TextStyle& style) 
   float x = r.x + (ax == 0 ? 0 : ax == 1 ? (r.width - w) * 0.5f : r.width - w);
   float y = r.y + (ay == 0 ? 0 : ay == 1 ? (r.height - h) * 0.5f : r.height - h);
   std::vector<float> buffer(copy.size() * 270 + 64);
-  int quads = stb_easy_font_print(0, 0, copy.data(), nullptr, buffer.data(),
-                                  static_cast<int>(buffer.size() * sizeof(float)));
+  int quads =
+      stb_easy_font_print(0, 0, copy.data(), nullptr, buffer.data(), static_cast<int>(buffer.size() * sizeof(float)));
   for (int q = 0; q < quads; ++q) {
     const float* v = &buffer[static_cast<size_t>(q) * 16];  // 4 vertices of x, y, z, colour
     quad(x + v[0] * k, y + v[1] * k, x + v[8] * k, y + v[9] * k, 0, 0, 1, 1, style.color, cache_.white());

@@ -20,7 +20,7 @@ struct TextStyle {
   std::shared_ptr<Font> font;  // null: the built-in line font
   float size = 16;             // canvas units
   Color color{1, 1, 1, 1};
-  int anchor = 0;  // rows upper, middle, lower times columns left, centre, right: 0..8
+  int anchor = 0;     // rows upper, middle, lower times columns left, centre, right: 0..8
   bool wrap = false;  // break lines at the rectangle's width; otherwise text overflows it
 };
 

@@ -43,8 +43,10 @@ GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
     bool valid = true;
     for (uint32_t i : sub)
       if (i >= mesh->vertices.size()) valid = false;
-    if (!valid) g->submeshes.back().count = 0;
-    else all.insert(all.end(), sub.begin(), sub.end());
+    if (!valid)
+      g->submeshes.back().count = 0;
+    else
+      all.insert(all.end(), sub.begin(), sub.end());
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indices.id());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(uint32_t)), all.data(),
@@ -66,8 +68,7 @@ GLuint GpuCache::texture(const std::shared_ptr<Texture>& tex) {
   glBindTexture(GL_TEXTURE_2D, name.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up top-first; the samplers flip v so (0, 0) stays the bottom-left corner.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               tex->rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -69,19 +69,29 @@ bool Renderer::init(std::string& error) {
 }
 
 void Renderer::on_component_active(Component& c) {
-  if (auto* r = dynamic_cast<MeshRenderer*>(&c)) add_unique(renderers_, r);
-  else if (auto* cam = dynamic_cast<Camera*>(&c)) add_unique(cameras_, cam);
-  else if (auto* l = dynamic_cast<Light*>(&c)) add_unique(lights_, l);
-  else if (auto* s = dynamic_cast<RenderSettings*>(&c)) add_unique(settings_, s);
-  else if (auto* st = dynamic_cast<StereoCamera*>(&c)) add_unique(stereos_, st);
+  if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+    add_unique(renderers_, r);
+  else if (auto* cam = dynamic_cast<Camera*>(&c))
+    add_unique(cameras_, cam);
+  else if (auto* l = dynamic_cast<Light*>(&c))
+    add_unique(lights_, l);
+  else if (auto* s = dynamic_cast<RenderSettings*>(&c))
+    add_unique(settings_, s);
+  else if (auto* st = dynamic_cast<StereoCamera*>(&c))
+    add_unique(stereos_, st);
 }
 
 void Renderer::on_component_inactive(Component& c) {
-  if (auto* r = dynamic_cast<MeshRenderer*>(&c)) remove(renderers_, r);
-  else if (auto* cam = dynamic_cast<Camera*>(&c)) remove(cameras_, cam);
-  else if (auto* l = dynamic_cast<Light*>(&c)) remove(lights_, l);
-  else if (auto* s = dynamic_cast<RenderSettings*>(&c)) remove(settings_, s);
-  else if (auto* st = dynamic_cast<StereoCamera*>(&c)) remove(stereos_, st);
+  if (auto* r = dynamic_cast<MeshRenderer*>(&c))
+    remove(renderers_, r);
+  else if (auto* cam = dynamic_cast<Camera*>(&c))
+    remove(cameras_, cam);
+  else if (auto* l = dynamic_cast<Light*>(&c))
+    remove(lights_, l);
+  else if (auto* s = dynamic_cast<RenderSettings*>(&c))
+    remove(settings_, s);
+  else if (auto* st = dynamic_cast<StereoCamera*>(&c))
+    remove(stereos_, st);
 }
 
 void Renderer::add_top_layer(int order, Layer layer) {
@@ -150,8 +160,8 @@ void Renderer::render() {
   for (int scale : capture_scales_) {
     if (scale == 1) continue;
     if (!extra_.resize(w * scale, h * scale)) {
-      engine_.log().error("The renderer cannot make a " + std::to_string(w * scale) + "x" +
-                          std::to_string(h * scale) + " target");
+      engine_.log().error("The renderer cannot make a " + std::to_string(w * scale) + "x" + std::to_string(h * scale) +
+                          " target");
       continue;
     }
     passes_.push_back({&extra_, static_cast<float>(scale), true});
@@ -243,7 +253,8 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, 
   bool lens = stereo.distortion;
   if (lens && !eyes_.resize(ew * 2, vh)) lens = false;
   // The canvas floats at canvas_distance: each eye sees it shifted by half the eye separation.
-  float parallax = stereo.canvas_distance > 0.01f ? proj.m[0] * (stereo.eye_separation * 0.5f) / stereo.canvas_distance : 0;
+  float parallax =
+      stereo.canvas_distance > 0.01f ? proj.m[0] * (stereo.eye_separation * 0.5f) / stereo.canvas_distance : 0;
   bool canvas = static_cast<bool>(canvas_layer_);
   if (canvas) {
     int cw = std::max(1, static_cast<int>(engine_.screen().width() * pass.scale));
@@ -293,8 +304,8 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, 
   stats_.culled += counts.culled;
 }
 
-void Renderer::draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew,
-                              int eh, float parallax) {
+void Renderer::draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew, int eh,
+                              float parallax) {
   // A head-locked picture in the middle of the eye, shifted by the eye's parallax.
   float cw = static_cast<float>(vr_canvas_.width()), ch = static_cast<float>(vr_canvas_.height());
   float w = ew * clamp(stereo.canvas_fill, 0.05f, 1.0f);

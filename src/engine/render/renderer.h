@@ -125,10 +125,10 @@ class Renderer : public EngineSystem {
   WorldLayer world_layer_;
   void draw_world_layer(const EyeView& eye);
   std::vector<std::pair<int, Layer>> top_layers_;
-  std::vector<int> capture_scales_;  // asked for the next frame
-  std::vector<Pass> passes_;         // this frame's
+  std::vector<int> capture_scales_;                   // asked for the next frame
+  std::vector<Pass> passes_;                          // this frame's
   std::vector<std::pair<int, PixelImage>> captures_;  // scale and picture
-  bool drawing_ = false;  // this frame is being drawn
+  bool drawing_ = false;                              // this frame is being drawn
   bool any_stereo_ = false;
   FrameStats stats_;
 };

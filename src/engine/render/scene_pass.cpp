@@ -179,8 +179,7 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
   size_t bytes = std::max<size_t>(instances_.size(), 1) * sizeof(Mat4);
   if (instances_.size() > instance_capacity_) {
     instance_capacity_ = std::max(instances_.size(), instance_capacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Mat4)), nullptr,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
   }
   if (!instances_.empty())
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(std::min(bytes, instances_.size() * sizeof(Mat4))),
@@ -233,8 +232,11 @@ void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera
       glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
   }
   glUseProgram(mesh_program_.id());
   Mat4 vp = eye.projection * eye.view;

@@ -44,8 +44,7 @@ class ScenePass {
   ScenePass() = default;
   bool init(std::string& error);
   // Finds what the frustum holds and uploads its instance matrices.
-  void prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye,
-               PassCounts& counts);
+  void prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye, PassCounts& counts);
   // Clears the eye's viewport as the camera asks and draws what prepare found.
   void draw(const EyeView& eye, const Lighting& lighting, const Camera& camera, PassCounts& counts);
   GpuCache& cache() { return *cache_; }

@@ -27,9 +27,15 @@ inline Mat4 look_from(Vec3 position, Quat rotation) {
   Vec3 r = rotation * Vec3::right(), u = rotation * Vec3::up(), f = rotation * Vec3::forward();
   // Rows: right, up, -forward (the z flip).
   Mat4 v;
-  v.m[0] = r.x; v.m[4] = r.y; v.m[8] = r.z;
-  v.m[1] = u.x; v.m[5] = u.y; v.m[9] = u.z;
-  v.m[2] = -f.x; v.m[6] = -f.y; v.m[10] = -f.z;
+  v.m[0] = r.x;
+  v.m[4] = r.y;
+  v.m[8] = r.z;
+  v.m[1] = u.x;
+  v.m[5] = u.y;
+  v.m[9] = u.z;
+  v.m[2] = -f.x;
+  v.m[6] = -f.y;
+  v.m[10] = -f.z;
   Vec3 t = inv * position;
   v.m[12] = -t.x;
   v.m[13] = -t.y;
