@@ -207,7 +207,8 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
 
 void SdlInput::update(float dt) {
   bool shift = held_.count(Key::LeftShift) || held_.count(Key::RightShift);
-  auto held = [&](Key k) { return held_.count(k) > 0; };
+  // Keys held on the keyboard, or by the input script.
+  auto held = [&](Key k) { return held_.count(k) > 0 || input_.key(k); };
   // Shift turns the arrow keys to looking around in VR; without it Left/Right steer.
   float steer = 0;
   if (held(Key::Right) && !shift) steer += 1;
@@ -216,16 +217,18 @@ void SdlInput::update(float dt) {
   if (held(Key::A)) steer -= 1;
   float pad = stick(pad_, SDL_CONTROLLER_AXIS_LEFTX);
   if (pad != 0) steer = pad;
+  float before = tilt_.x();
   tilt_.update(steer, dt);
-  if (accelerometer_ && steer == 0 && tilt_.x() == 0) {
+  if (steer != 0 || before != 0 || tilt_.x() != 0) {
+    input_.set_acceleration(tilt_.acceleration());
+  } else if (accelerometer_) {
     float d[3] = {0, 0, 0};
     if (SDL_SensorGetData(accelerometer_, d, 3) == 0) {
       // m/s² along the device's axes, landscape: the screen's x is the device's y.
       input_.set_acceleration(Vec3{-d[1], d[0], -d[2]} / SDL_STANDARD_GRAVITY);
     }
-  } else {
-    input_.set_acceleration(tilt_.acceleration());
   }
+  // Otherwise the last reading stands: a level phone, or a script's tilt.
 
   Vec3 rate;
   if (gyroscope_) {
