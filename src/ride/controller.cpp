@@ -459,16 +459,22 @@ Sequence controller::kuta_jeet_gya() {
   mc_show = true;
   start_sequence(mc_false());
   store_best();
+  // Until the completion is reported, the creature can still fail the run; then the failure's
+  // own sequence reports and reloads and this one stops, so a run reports one outcome.
   if (!mood) {
     co_await seconds(1);
+    if (!ywyl) co_return;
     isloading = true;
     co_await seconds(0.5);
+    if (!ywyl) co_return;
     ShowAds(3);
     co_await real_seconds(2);
   } else {
     co_await real_seconds(2);
   }
+  if (!ywyl) co_return;
   OnAnalyticsEvents("LevelCompleted", level);
+  outcome_sent = true;
   isloading = false;
   fade_in();
   co_await real_seconds(1);
@@ -481,6 +487,9 @@ Sequence controller::mc_false() {
 }
 
 Sequence controller::game_over() {
+  // Already failing, or the completion has been reported: a deadly contact changes nothing.
+  if (isgo && (!ywyl || outcome_sent)) co_return;
+  isloading = false;  // an overturned completion's loading screen gives way to game over
   time().set_time_scale(0);
   if (rb) rb->set_velocity({0, 0, 0});
   ywyl = false;

@@ -61,6 +61,7 @@ class controller : public Behaviour {
   bool mood = false;              // VR layout
   bool isloading = false;         // loading overlay
   bool iscomplete = false;        // mission complete has started
+  bool outcome_sent = false;      // the run's outcome event has gone out: it is final
 
   // Scene references.
   Ref<GameObject> cnvs;  // VR HUD canvas

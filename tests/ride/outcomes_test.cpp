@@ -13,6 +13,11 @@ class Outcomes : public RideTest {
     return clock().unscaled_time() - t0;
   }
   std::string scene_run_id() { return player().path() + std::to_string(reinterpret_cast<uintptr_t>(&ctl())); }
+  int count_starting(const std::string& prefix) const {
+    auto all = t->log().messages();
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [&](const std::string& m) { return m.starts_with(prefix); }));
+  }
   double log_time(const std::string& message) {
     for (const auto& line : t->log().lines())
       if (line.ends_with(" info " + message)) return std::stod(line.substr(line.find(' ') + 1));
@@ -77,6 +82,60 @@ TEST_F(Outcomes, FailTimelineByMode) {
       EXPECT_EQ(clock().time_scale(), 0);  // waits for the player's control
       EXPECT_TRUE(ctl().isgo);
     }
+  }
+}
+
+// However a run ends, it reports one outcome: a completion the creature overturns before it is
+// reported reports the failure only, one already reported stands, and a second deadly contact
+// while failing does not fail the run again.
+TEST_F(Outcomes, EachRunReportsOneOutcome) {
+  struct Case {
+    bool vr;
+    bool complete_first;
+    const char* second;  // the deadly contact after the first outcome
+    int after;           // frames later
+    bool fails;          // the outcome reported
+  };
+  const char* panda = "Course/Segment2/Panda";
+  for (const Case& c : {
+           Case{false, true, panda, 30, true},    // Simple: before the loading screen
+           Case{false, true, panda, 75, true},    // while it shows, before the ad
+           Case{false, true, panda, 150, true},   // during the ad
+           Case{false, true, panda, 240, false},  // reported at 3.5 s
+           Case{true, true, panda, 30, true},     // VR: reported at 2 s
+           Case{true, true, panda, 100, true},
+           Case{true, true, panda, 150, false},
+           Case{false, false, panda, 30, true},
+           Case{true, false, "Course/Segment1/Finish1", 30, true},
+       }) {
+    SCOPED_TRACE(std::string(c.vr ? "VR" : "Simple") + (c.complete_first ? ", completed first" : ", failed first") +
+                 ", then " + std::to_string(c.after) + " frames later");
+    start_ride(ride(3, 1, c.vr));
+    ride_to_go();
+    controller* run = &ctl();
+    if (c.complete_first) {
+      place_rider(3100);
+      frame(2);
+      ASSERT_TRUE(ctl().ywyl);
+    } else {
+      ctl().on_trigger_enter(collider("Course/Segment1/Finish1"));
+    }
+    frame(c.after);
+    ctl().on_trigger_enter(collider(c.second));
+    seconds(4);  // both ends have run what they can
+    if (c.fails && !c.vr) {
+      EXPECT_FALSE(ctl().isloading);  // the game-over screen's controls answer
+      ctl().on_restart_control();
+    }
+    until([&] { return &ctl() != run; }, 15);
+    frame();
+    EXPECT_EQ(count_starting("type: LevelCompleted"), c.fails ? 0 : 1);
+    EXPECT_EQ(count_starting("type: LevelFailed"), c.fails ? 1 : 0);
+    if (c.fails) {
+      EXPECT_EQ(count_log("type: LevelFailed   :: value: " + std::string(c.complete_first ? "2" : "1")), 1);
+    }
+    EXPECT_EQ(controller::level, c.fails ? 1 : 2);
+    EXPECT_FALSE(ctl().isgo);
   }
 }
 
