@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/ads_screen.h"
 #include "engine/core/clock.h"
@@ -38,8 +39,9 @@ constexpr float kMoveCost = 0.4f;  // per cell moved now; later moves cost more,
 constexpr double kTapGap = 0.8;    // seconds between taps, as a person would
 constexpr double kFirstTap = 1.0;  // after a scene appears
 constexpr double kGameOverWait = 1.5;
-constexpr double kAdLook = 1.5;  // seconds a full-screen ad is looked at before its X is tapped  // looks at the
-                                 // game-over screen before restarting
+constexpr double kPlanGap = 0.05;  // seconds between looks ahead: a person's eyes, not every frame
+constexpr double kAdLook = 1.5;    // seconds a full-screen ad is looked at before its X is tapped  // looks at the
+                                   // game-over screen before restarting
 
 float cell_x(int i) { return kLaneMin + kCell * static_cast<float>(i); }
 
@@ -63,7 +65,9 @@ void Autopilot::before_frame() {
     next_tap_ = now + kFirstTap;
   }
   close_full_screen_ad();
-  GameObject* player = engine_.world().find("Player");
+  // The search walks the whole world, so the rider found once is kept while it lives.
+  if (!player_ || !player_->active_in_hierarchy()) player_ = Ref<GameObject>(engine_.world().find("Player"));
+  GameObject* player = player_.get();
   controller* run = player ? player->get_component<controller>() : nullptr;
   if (run) {
     ride(*player, *run);
@@ -71,6 +75,23 @@ void Autopilot::before_frame() {
     in.set_acceleration({0, 0, -1});
     menu();
   }
+}
+
+void Autopilot::set_lapses(double every, double length, uint64_t seed) {
+  lapse_every_ = every;
+  lapse_length_ = length;
+  lapse_draws_.seed(seed);
+  next_lapse_ = -1;
+}
+
+bool Autopilot::looking_away(double now) {
+  if (lapse_every_ <= 0) return false;
+  if (next_lapse_ < 0) next_lapse_ = now + std::exponential_distribution<double>(1 / lapse_every_)(lapse_draws_);
+  if (now < next_lapse_) return false;
+  if (now < next_lapse_ + lapse_length_) return true;
+  next_lapse_ = now + std::exponential_distribution<double>(1 / lapse_every_)(lapse_draws_);
+  drift_ = std::uniform_real_distribution<float>(-0.6f, 0.6f)(lapse_draws_);
+  return false;
 }
 
 void Autopilot::close_full_screen_ad() {
@@ -146,37 +167,45 @@ void Autopilot::ride(GameObject& player, controller& run) {
     return;
   }
 
+  if (run.shuru_kar_dia && !run.isgo && looking_away(now)) {
+    in.set_acceleration({drift_, 0, -1});
+    return;
+  }
+
   Vec3 me = player.transform().position();
-  float speed = std::max(run.speed, 78.0f);  // plans as if already riding during the countdown
-  float horizon = me.z + speed * kStep * kSteps + 20;
-  std::vector<Thing> avoid, collect;
-  std::optional<float> next_flag_x;
-  float next_flag_z = std::numeric_limits<float>::max();
-  bool flags_wanted = run.mode != 0;
-  engine_.world().for_each_object([&](GameObject& o) {
-    if (!o.active_in_hierarchy()) return;
-    Vec3 p = o.transform().position();
-    if (std::fabs(p.y - me.y) > 30 || p.z < me.z - 10) return;  // hidden under the ground, or behind
-    if (auto* bear = o.get_component<bear_handle>()) {
-      // Its claws reach out towards the rider when it attacks: give it a wide berth.
-      if (p.z < horizon) avoid.push_back({p.x, p.z, 11 + kRider, 6, bear->donee ? 0.0f : -8.0f});
-      return;
-    }
-    auto* box = o.get_component<BoxCollider>();
-    if (!box || !box->is_trigger()) return;
-    Vec3 c = o.transform().transform_point(box->center);
-    if (o.compare_tag("hurdle") || o.compare_tag("panda")) {
-      if (c.z < horizon && c.x + box->size.x / 2 > kLaneMin - 2 && c.x - box->size.x / 2 < kLaneMax + 2)
-        avoid.push_back({c.x, c.z, box->size.x / 2 + kRider + kHurdleMargin, box->size.z / 2 + kRider, 0});
-    } else if (flags_wanted && o.name() == "Box004" && c.z > me.z) {
-      if (c.z < horizon) collect.push_back({c.x, c.z, box->size.x / 2 - 1.5f, box->size.z / 2 + kRider, 0});
-      if (c.z < next_flag_z) {
-        next_flag_z = c.z;
-        next_flag_x = c.x;
+  if (now >= next_plan_ || scene_since_ == now) {
+    next_plan_ = now + kPlanGap;
+    float speed = std::max(run.speed, 78.0f);  // plans as if already riding during the countdown
+    float horizon = me.z + speed * kStep * kSteps + 20;
+    std::vector<Thing> avoid, collect;
+    std::optional<float> next_flag_x;
+    float next_flag_z = std::numeric_limits<float>::max();
+    bool flags_wanted = run.mode != 0;
+    engine_.world().for_each_object([&](GameObject& o) {
+      if (!o.active_in_hierarchy()) return;
+      Vec3 p = o.transform().position();
+      if (std::fabs(p.y - me.y) > 30 || p.z < me.z - 10) return;  // hidden under the ground, or behind
+      if (auto* bear = o.get_component<bear_handle>()) {
+        // Its claws reach out towards the rider when it attacks: give it a wide berth.
+        if (p.z < horizon) avoid.push_back({p.x, p.z, 11 + kRider, 6, bear->donee ? 0.0f : -8.0f});
+        return;
       }
-    }
-  });
-  aim_ = plan(me.x, me.z, speed, avoid, collect, next_flag_x);
+      auto* box = o.get_component<BoxCollider>();
+      if (!box || !box->is_trigger()) return;
+      Vec3 c = o.transform().transform_point(box->center);
+      if (o.compare_tag("hurdle") || o.compare_tag("panda")) {
+        if (c.z < horizon && c.x + box->size.x / 2 > kLaneMin - 2 && c.x - box->size.x / 2 < kLaneMax + 2)
+          avoid.push_back({c.x, c.z, box->size.x / 2 + kRider + kHurdleMargin, box->size.z / 2 + kRider, 0});
+      } else if (flags_wanted && o.name() == "Box004" && c.z > me.z) {
+        if (c.z < horizon) collect.push_back({c.x, c.z, box->size.x / 2 - 1.5f, box->size.z / 2 + kRider, 0});
+        if (c.z < next_flag_z) {
+          next_flag_z = c.z;
+          next_flag_x = c.x;
+        }
+      }
+    });
+    aim_ = plan(me.x, me.z, speed, avoid, collect, next_flag_x);
+  }
   // Sideways speed wanted, then the tilt that makes it: the ride moves 70 * a * |a| per second.
   float u = clamp((aim_ - me.x) / (kLead * kStep), -kTiltGain, kTiltGain);
   float a = std::copysign(std::sqrt(std::fabs(u) / kTiltGain), u);
@@ -206,32 +235,37 @@ float Autopilot::plan(float x, float z, float speed, const std::vector<Thing>& a
   for (const Thing& t : collect) mark(t, -kFlagReward, false);
 
   // Backwards over the steps: the cheapest way on from each cell, one cell sideways a step at most.
-  std::array<float, kCells> value{};
+  // value[i + 1] is cell i's; the ends hold infinity so no step leaves the lane.
+  constexpr float kWall = std::numeric_limits<float>::infinity();
+  std::array<float, kCells + 2> value, here;
+  value.front() = value.back() = here.front() = here.back() = kWall;
   for (int i = 0; i < kCells; ++i) {
     float to = next_flag_x ? *next_flag_x : 970.0f;
     float pull = next_flag_x ? 0.6f : 0.02f;
-    value[static_cast<size_t>(i)] = pull * std::fabs(cell_x(i) - to) / kCell;
+    value[static_cast<size_t>(i) + 1] = pull * std::fabs(cell_x(i) - to) / kCell;
   }
-  std::vector<std::array<int8_t, kCells>> move(kSteps);
+  std::array<std::array<int8_t, kCells>, kLead> move;  // only the first steps are followed
   for (int j = kSteps - 1; j >= 0; --j) {
-    std::array<float, kCells> here{};
     float move_cost = kMoveCost * (1 + 2 * static_cast<float>(j) / kSteps);
-    for (int i = 0; i < kCells; ++i) {
-      float best = std::numeric_limits<float>::max();
+    const float* row = cost[static_cast<size_t>(j)].data();
+    int8_t* picks = j < kLead ? move[static_cast<size_t>(j)].data() : nullptr;
+    for (size_t i = 0; i < kCells; ++i) {
+      // Staying wins a tie, then the move to the left.
+      float best = value[i + 1];
       int8_t pick = 0;
-      for (int d : {0, -1, 1}) {
-        int n = i + d;
-        if (n < 0 || n >= kCells) continue;
-        float v = value[static_cast<size_t>(n)] + (d != 0 ? move_cost : 0);
-        if (v < best) {
-          best = v;
-          pick = static_cast<int8_t>(d);
-        }
+      float left = value[i] + move_cost, right = value[i + 2] + move_cost;
+      if (left < best) {
+        best = left;
+        pick = -1;
       }
-      here[static_cast<size_t>(i)] = best + cost[static_cast<size_t>(j)][static_cast<size_t>(i)];
-      move[static_cast<size_t>(j)][static_cast<size_t>(i)] = pick;
+      if (right < best) {
+        best = right;
+        pick = 1;
+      }
+      here[i + 1] = best + row[i];
+      if (picks) picks[i] = pick;
     }
-    value = here;
+    std::swap(value, here);
   }
   // Follow the best way a few steps ahead.
   int i = std::clamp(static_cast<int>(std::lround((x - kLaneMin) / kCell)), 0, kCells - 1);

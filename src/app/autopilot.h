@@ -4,11 +4,15 @@
 // uses the back key.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref.h"
 
 namespace sw {
 
@@ -25,6 +29,11 @@ class Autopilot {
   // The sideways position the steering aims for next (for tests and the log).
   float aim() const { return aim_; }
 
+  // A less than perfect player: about every `every` seconds of riding it looks away for
+  // `length` seconds while its hands drift to some tilt. Draws come from its own generator,
+  // so the game's own draws stay as they were. every = 0 (the default) never looks away.
+  void set_lapses(double every, double length, uint64_t seed);
+
  private:
   // Something on the course ahead, in world units.
   struct Thing {
@@ -32,6 +41,7 @@ class Autopilot {
     float half_x, half_z;  // extent, the rider's own radius and a margin included
     float speed_z;         // its own motion along z (a walking bear)
   };
+  bool looking_away(double now);
   void close_full_screen_ad();
   void menu();
   void ride(GameObject& player, controller& run);
@@ -41,12 +51,19 @@ class Autopilot {
   void tap(Vec2 top_left_pixels);
 
   Engine& engine_;
-  double next_tap_ = 0;   // unscaled time before which no new tap is made
-  bool release_ = false;  // a tap is down: lift it this frame
-  std::string scene_;     // the scene seen last frame
+  Ref<GameObject> player_;  // the rider of the ride scene, once found
+  double next_tap_ = 0;     // unscaled time before which no new tap is made
+  bool release_ = false;    // a tap is down: lift it this frame
+  std::string scene_;       // the scene seen last frame
   double scene_since_ = 0;
   double over_since_ = -1;  // when the game-over screen came up, while it is up
   float aim_ = 0;
+  double next_plan_ = 0;         // unscaled time of the next look ahead; steering runs every frame
+  double lapse_every_ = 0;       // mean seconds between lapses; 0: none
+  double lapse_length_ = 0;      // seconds each lasts
+  double next_lapse_ = -1;       // unscaled time the next one starts
+  float drift_ = 0;              // the tilt held while looking away
+  std::mt19937_64 lapse_draws_;  // when they come
 };
 
 }  // namespace sw
