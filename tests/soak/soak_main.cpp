@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ namespace {
 
 constexpr double kSettle = 6;                   // seconds after the last outcome for its sequence to finish
 constexpr int kLongestSession = 15;             // runs
-constexpr double kSessionHeapGrowth = 8 << 20;  // bytes a long session may gain between its runs
+constexpr double kSessionHeapGrowth = 2 << 20;  // bytes a long session may gain between its runs
 constexpr double kHeapGrowth = 2 << 20;         // bytes the program may gain over its sessions
 
 struct Settings {
@@ -99,9 +100,10 @@ Settings pick(std::mt19937_64& rng, int runs_left) {
 struct Totals {
   int runs = 0, completed = 0, failed = 0, overturned = 0, vr_runs = 0;
   int highest_level = 0;
-  int outcome_events = 0;  // counted as they were sent
-  float best = 0;          // the largest distance ridden, as the game should have stored it
-  double seconds = 0;      // unscaled game time
+  int outcome_events = 0;                             // counted as they were sent
+  float best = 0;                                     // the largest distance ridden, as the game should have stored it
+  double seconds = 0;                                 // unscaled game time
+  double session_heap_from = 0, session_heap_to = 0;  // live heap at the last session's second and last run
 };
 
 void set_level(Engine& engine, int level) {
@@ -163,9 +165,12 @@ bool play_session(const Settings& s, const std::filesystem::path& assets, const 
     totals.best = std::max(totals.best, r.distance);
   }
   const auto& runs = watch.runs();
+  totals.session_heap_from = totals.session_heap_to = 0;
   if (runs.size() >= 3) {
     size_t heap_floor = runs[1].heap_at_start;  // once the caches are warm
     size_t last = runs.back().heap_at_start;
+    totals.session_heap_from = mb(heap_floor);
+    totals.session_heap_to = mb(last);
     if (last > heap_floor + kSessionHeapGrowth)
       watch.problem("the live heap grew from " + std::to_string(mb(heap_floor)) + " MB at run 2 to " +
                     std::to_string(mb(last)) + " MB at run " + std::to_string(runs.size()));
@@ -186,6 +191,24 @@ std::optional<nlohmann::json> read_json(const std::filesystem::path& file, std::
   } catch (const std::exception& e) {
     error = file.filename().string() + " does not parse: " + e.what();
     return std::nullopt;
+  }
+}
+
+// The game reports what goes wrong on its log; a soak of good input must leave no error there.
+void check_log(const std::filesystem::path& file, std::vector<std::string>& problems) {
+  std::ifstream in(file);
+  if (!in) {
+    problems.push_back("the session left no log");
+    return;
+  }
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);  // FRAME SECONDS LEVEL MESSAGE
+    std::string frame, seconds, level;
+    fields >> frame >> seconds >> level;
+    if (level == "error") {
+      problems.push_back("the log has an error: " + line);
+      return;
+    }
   }
 }
 
@@ -280,12 +303,15 @@ int soak(int argc, char** argv) {
     ++session;
     int before = totals.runs;
     bool ok = play_session(s, assets, data, totals, problems);
+    if (ok) check_log(data / "session.log", problems);
     if (ok) check_files(data, totals, problems);
     size_t heap = live_heap_bytes();
     if (session == 1) heap_after_first = heap;
-    std::printf("soak %llu: session %d (%s): %d runs, heap %.1f MB after it\n",
-                static_cast<unsigned long long>(args.seed), session, describe(s).c_str(), totals.runs - before,
-                mb(heap));
+    std::printf(
+        "soak %llu: session %d (%s): %d runs; live heap %.1f MB at run 2, %.1f MB at the last, %.1f MB "
+        "after it\n",
+        static_cast<unsigned long long>(args.seed), session, describe(s).c_str(), totals.runs - before,
+        totals.session_heap_from, totals.session_heap_to, mb(heap));
     std::fflush(stdout);
     if (!problems.empty()) {
       for (const auto& p : problems)
