@@ -35,6 +35,7 @@
 #include "sdk/install.h"
 #include "sdk/sandbox_options.h"
 #include "soak/counting_analytics.h"
+#include "soak/interruptions.h"
 #include "soak/live_heap.h"
 #include "soak/run_watch.h"
 
@@ -55,18 +56,21 @@ struct Settings {
   int fps = 60;                              // frames per second of game time
   uint64_t seed = 0;                         // the engine's
   double lapse_every = 0, lapse_length = 0;  // the autopilot's inattention (0: none)
+  double interrupt_every = 0;                // back key presses and absences (0: none)
   SandboxOptions ads;
 };
 
 std::string describe(const Settings& s) {
   char buf[320];
   std::snprintf(buf, sizeof buf,
-                "%s, %s, level %d, %d fps, looks away %.1f s every %.0f s, ads fill=%.2f latency=%.2f dismiss=%.2f "
+                "%s, %s, level %d, %d fps, looks away %.1f s every %.0f s, interrupted every %.0f s, ads fill=%.2f "
+                "latency=%.2f dismiss=%.2f "
                 "fallback.fill=%.2f paid=%d "
                 "thread=%s, seed %llu",
                 s.vr ? "VR" : "Simple", s.scene == 0 ? "from the menu" : "straight into the ride", s.level, s.fps,
-                s.lapse_length, s.lapse_every, s.ads.fill, s.ads.latency, s.ads.dismiss, s.ads.fallback_fill,
-                s.ads.paid ? 1 : 0, s.ads.worker_thread ? "worker" : "main", static_cast<unsigned long long>(s.seed));
+                s.lapse_length, s.lapse_every, s.interrupt_every, s.ads.fill, s.ads.latency, s.ads.dismiss,
+                s.ads.fallback_fill, s.ads.paid ? 1 : 0, s.ads.worker_thread ? "worker" : "main",
+                static_cast<unsigned long long>(s.seed));
   return buf;
 }
 
@@ -88,6 +92,7 @@ Settings pick(std::mt19937_64& rng, int runs_left) {
   const auto& lapse = kLapses[rng() % 4];
   s.lapse_every = lapse[0];
   s.lapse_length = lapse[1];
+  s.interrupt_every = one_of({0.0, 0.0, 30.0, 10.0});
   s.ads.fill = one_of({0.0, 0.3, 0.7, 1.0});
   s.ads.latency = between(0, 3);
   s.ads.dismiss = between(0.3, 3);
@@ -101,6 +106,7 @@ struct Totals {
   int runs = 0, completed = 0, failed = 0, overturned = 0, vr_runs = 0;
   int highest_level = 0;
   int outcome_events = 0;                             // counted as they were sent
+  int back_presses = 0, absences = 0;                 // interruptions
   float best = 0;                                     // the largest distance ridden, as the game should have stored it
   double seconds = 0;                                 // unscaled game time
   double session_heap_from = 0, session_heap_to = 0;  // live heap at the last session's second and last run
@@ -142,6 +148,7 @@ bool play_session(const Settings& s, const std::filesystem::path& assets, const 
   Autopilot autopilot(engine);
   autopilot.set_lapses(s.lapse_every, s.lapse_length, s.seed);
   RunWatch watch(engine, *counting);
+  Interruptions interruptions(engine, s.interrupt_every, s.seed + 1);
   while (true) {
     watch.before_frame();
     if (!watch.problems().empty()) break;
@@ -150,11 +157,14 @@ bool play_session(const Settings& s, const std::filesystem::path& assets, const 
       watch.problem("the game quit by itself");
       break;
     }
+    interruptions.before_frame();
     autopilot.before_frame();
     engine.run_frame(1.0 / s.fps);
   }
   watch.finish();
   totals.seconds += engine.clock().unscaled_time();
+  totals.back_presses += interruptions.back_presses();
+  totals.absences += interruptions.absences();
 
   for (const Run& r : watch.runs()) {
     ++totals.runs;
@@ -331,10 +341,11 @@ int soak(int argc, char** argv) {
   }
   std::printf(
       "soak %llu: ok: %d runs in %d sessions (%d completed, %d failed, %d of them overturned; %d in VR), "
-      "levels up to %d, best %.3f Km, %.1f hours of game time; live heap %.1f MB before, %.1f MB after\n",
+      "levels up to %d, best %.3f Km, %.1f hours of game time, %d back key presses, %d absences; live heap %.1f MB "
+      "before, %.1f MB after\n",
       static_cast<unsigned long long>(args.seed), totals.runs, session, totals.completed, totals.failed,
-      totals.overturned, totals.vr_runs, totals.highest_level, totals.best, totals.seconds / 3600, mb(heap_before),
-      mb(heap_end));
+      totals.overturned, totals.vr_runs, totals.highest_level, totals.best, totals.seconds / 3600, totals.back_presses,
+      totals.absences, mb(heap_before), mb(heap_end));
   if (!args.data_dir) std::filesystem::remove_all(data);
   return 0;
 }
