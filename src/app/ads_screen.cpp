@@ -43,11 +43,6 @@ bool rewarded(AdFormat f) { return f == AdFormat::Rewarded || f == AdFormat::Rew
 
 }  // namespace
 
-Rect AdsScreen::close_rect(int w, int h) {
-  float side = std::max(40.0f, std::min(w, h) * 0.08f);
-  return {w - side * 1.25f, side * 0.25f, side, side};
-}
-
 AdsScreen::AdsScreen(Engine& engine, Renderer& renderer) : engine_(engine) {
   sandbox_ = dynamic_cast<AdsSandbox*>(engine.services().ads);
   if (!sandbox_) return;
@@ -83,27 +78,12 @@ AdsScreen::AdsScreen(Engine& engine, Renderer& renderer) : engine_(engine) {
                     left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward granted", text, h * 0.04f);
         if (left > 0) continue;  // the close control comes with the reward
       }
-      Rect x = close_rect(w, h);
+      Rect x = AdsSandbox::close_rect(w, h);
       c.fill(x, {0.9f, 0.9f, 0.92f, 1});
       TextStyle mark{font_, x.height * 0.7f, {0.1f, 0.1f, 0.12f, 1}, 4, false};
       c.text(x, "X", mark);
     }
   });
-}
-
-void AdsScreen::overlay() {
-  if (!sandbox_ || !engine_.input().mouse_button_up(0)) return;
-  const int w = engine_.screen().width(), h = engine_.screen().height();
-  Vec2 p = engine_.input().mouse_position();
-  Vec2 top_left{p.x, static_cast<float>(h) - p.y};
-  if (!close_rect(w, h).contains(top_left)) return;
-  const double now = engine_.clock().unscaled_time();
-  for (const OnScreenAd& ad : sandbox_->on_screen()) {
-    if (!ad.full_screen) continue;
-    if (rewarded(ad.format) && now - ad.since < sandbox_->options().dismiss) continue;
-    sandbox_->close(ad.id);
-    break;  // the topmost one
-  }
 }
 
 }  // namespace sw

@@ -1,11 +1,10 @@
 // Puts the ads sandbox's shown ads on screen over everything: banners at their size and place,
-// full-screen ads with a close control that a click or touch works, rewarded ones with the
-// countdown to their reward.
+// full-screen ads with their close control (the sandbox's driver takes the taps on it), rewarded
+// ones with the countdown to their reward.
 #pragma once
 
 #include <memory>
 
-#include "engine/core/system.h"
 #include "platform/assets.h"
 #include "platform/math.h"
 
@@ -16,15 +15,10 @@ class Renderer;
 class AdsSandbox;
 struct OnScreenAd;
 
-class AdsScreen : public EngineSystem {
+class AdsScreen {
  public:
   // Does nothing when the engine's ads SDK is not the sandbox.
   AdsScreen(Engine& engine, Renderer& renderer);
-  // Clicks on close controls.
-  void overlay() override;
-
-  // Where the close control of a full-screen ad sits on a screen of that size (pixels, y down).
-  static Rect close_rect(int screen_width, int screen_height);
 
  private:
   Engine& engine_;

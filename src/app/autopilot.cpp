@@ -6,7 +6,6 @@
 #include <limits>
 #include <utility>
 
-#include "app/ads_screen.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_state.h"
@@ -104,7 +103,7 @@ void Autopilot::close_full_screen_ad() {
     bool rewarded = ad.format == AdFormat::Rewarded || ad.format == AdFormat::RewardedInterstitial;
     double wait = rewarded ? sandbox->options().dismiss + kAdLook : kAdLook;
     if (!ad.full_screen || now - ad.since < wait) continue;
-    Rect x = AdsScreen::close_rect(engine_.screen().width(), engine_.screen().height());
+    Rect x = AdsSandbox::close_rect(engine_.screen().width(), engine_.screen().height());
     return tap({x.x + x.width / 2, x.y + x.height / 2});
   }
 }

@@ -146,9 +146,7 @@ int start(int argc, char** argv) {
     engine.add_system(*renderer);
     sw::install_gui_layers(engine, *renderer);
     sw::AdsScreen ads_screen(engine, *renderer);
-    engine.add_system(ads_screen);
     int code = sw::run_windowed(engine, plan, *window, *renderer);
-    engine.remove_system(ads_screen);
     engine.remove_system(*renderer);
     return code;
   }

@@ -719,6 +719,11 @@ bool AdsSandbox::initialized() const {
   return initialized_;
 }
 
+Rect AdsSandbox::close_rect(int w, int h) {
+  float side = std::max(40.0f, static_cast<float>(std::min(w, h)) * 0.08f);
+  return {static_cast<float>(w) - side * 1.25f, side * 0.25f, side, side};
+}
+
 Rect AdsSandbox::banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height, float scale) {
   float w = static_cast<float>(size.width) * scale;
   float h = static_cast<float>(size.height) * scale;

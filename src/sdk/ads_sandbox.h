@@ -101,6 +101,8 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   const SandboxOptions& options() const { return options_; }
   // Pixel rectangle of a banner on a screen of that size; points are scaled by `scale`.
   static Rect banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height, float scale = 1);
+  // Where the close control of a full-screen ad sits on a screen of that size (pixels, y down).
+  static Rect close_rect(int screen_width, int screen_height);
 
  private:
   class Banner;

@@ -31,7 +31,9 @@ void install_sdk_stand_ins(Engine& engine, const SandboxOptions& options) {
 
   GameObject& driver = engine.world().create_object("AdsSandbox");
   engine.world().keep_across_loads(driver);
-  driver.add_component<AdsSandboxDriver>().set_sandbox(sandbox);
+  auto& driving = driver.add_component<AdsSandboxDriver>();
+  driving.set_sandbox(sandbox);
+  driving.set_input(&engine.input());
 
   engine.own(sandbox);
   engine.own(sink);

@@ -105,6 +105,7 @@ void InputState::report_touch(int finger, TouchPhase phase, Vec2 position, doubl
 }
 
 void InputState::begin_frame() {
+  covered_ = covered_next_;
   down_.fill(false);
   up_.fill(false);
   pointer_down_ = pointer_up_ = false;

@@ -26,23 +26,31 @@ class InputState : public Input {
   // A touch report; movement and time since the finger's last report are derived.
   void report_touch(int finger, TouchPhase phase, Vec2 position_bottom_left, double now);
   void set_axis(const std::string& name, float value) { axes_override_[name] = value; }
+  // From the next frame on, something above the game covers the whole screen (a full-screen
+  // ad): clicks and touches are its own and the game sees none. Keys still reach the game.
+  void set_covered(bool covered) { covered_next_ = covered; }
 
   // Frame side.
   void begin_frame();
 
   Vec3 acceleration() const override { return acceleration_; }
   Vec3 rotation_rate() const override { return rotation_rate_; }
-  std::span<const Touch> touches() const override { return touches_; }
+  std::span<const Touch> touches() const override {
+    return covered_ ? std::span<const Touch>() : std::span<const Touch>(touches_);
+  }
   bool key(Key k) const override { return held_[index(k)]; }
   bool key_down(Key k) const override { return down_[index(k)]; }
   bool key_up(Key k) const override { return up_[index(k)]; }
   float axis(std::string_view name) const override;
   bool button_down(std::string_view name) const override;
   bool button(std::string_view name) const override { return button_down(name); }
-  bool mouse_button(int b) const override { return b == 0 && pointer_held_; }
-  bool mouse_button_down(int b) const override { return b == 0 && pointer_down_; }
-  bool mouse_button_up(int b) const override { return b == 0 && pointer_up_; }
+  bool mouse_button(int b) const override { return b == 0 && pointer_held_ && !covered_; }
+  bool mouse_button_down(int b) const override { return b == 0 && pointer_down_ && !covered_; }
+  bool mouse_button_up(int b) const override { return b == 0 && pointer_up_ && !covered_; }
   Vec2 mouse_position() const override { return pointer_; }
+  // The cover's side: this frame is covered, and the click or touch that ended in it.
+  bool covered() const { return covered_; }
+  bool covered_release() const { return covered_ && pointer_up_; }
 
  private:
   enum class Event { KeyDown, KeyUp, PointerDown, PointerUp };
@@ -69,6 +77,7 @@ class InputState : public Input {
   std::array<bool, kKeys> held_{}, down_{}, up_{};
   Vec2 pointer_;
   bool pointer_held_ = false, pointer_down_ = false, pointer_up_ = false;
+  bool covered_ = false, covered_next_ = false;  // this frame's cover, and the next one's
 };
 
 }  // namespace sw
