@@ -7,6 +7,8 @@
 //   slopewood_soak [--runs N] [--seed S] [--data-dir DIR]
 //
 // The seed decides every session; a failure prints the command that replays it.
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -296,7 +298,8 @@ int soak(int argc, char** argv) {
   if (!args.seeded) args.seed = std::random_device{}() % 1000000000;
   std::filesystem::path data =
       args.data_dir ? *args.data_dir
-                    : std::filesystem::temp_directory_path() / ("slopewood-soak-" + std::to_string(args.seed));
+                    : std::filesystem::temp_directory_path() /
+                          ("slopewood-soak-" + std::to_string(args.seed) + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   std::filesystem::path assets = find_assets_dir(argv[0]);
