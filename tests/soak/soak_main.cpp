@@ -1,8 +1,9 @@
 // The soak: many autopilot runs, headless, in sessions that each start the game afresh with its
-// own mode, level, seed and ads sandbox (failing loads, late callbacks, the worker thread). It
-// fails on a crash (the process dies), a leak (LeakSanitizer at exit under ASan, live heap
-// growth across runs and sessions otherwise), a NaN or infinity anywhere in the game, a run with
-// other than one outcome event, or a stored best distance other than the largest one ridden.
+// own mode, level, frame rate, player and ads sandbox (failing loads, late callbacks, the worker
+// thread). It fails on a crash (the process dies), a leak (LeakSanitizer at exit under ASan, live
+// heap growth across runs and sessions always), a NaN or infinity anywhere in the game, an error
+// on the game's log, a run with other than one outcome event, or a stored best distance other
+// than the largest one ridden.
 //
 //   slopewood_soak [--runs N] [--seed S] [--data-dir DIR]
 //
