@@ -65,8 +65,7 @@ void RunWatch::before_frame() {
     no_ride_since_ = now;
     if (run_.ended < 0) {
       if (c->isgo) {
-        // A completion stores the distance of the frame before it; a failure stops the clock
-        // first, so its distance holds from the frame it shows.
+        // A completion stores the distance of the frame before it shows.
         run_.ended = now;
         run_.completed = c->ywyl;
         run_.distance = c->ywyl ? last_riding_dis_ : c->dis;
@@ -80,9 +79,11 @@ void RunWatch::before_frame() {
           run_.started = now;
         }
       }
-    } else if (run_.completed && !run_.overturned && !c->ywyl) {
-      run_.overturned = true;
-      run_.distance = std::fmax(run_.distance, c->dis);
+    } else if (!c->ywyl && engine_.clock().time_scale() == 0) {
+      // A failure stores the distance where the stopped clock left the rider (physics settles
+      // the frame after the contact); a completion it overturned stored its own before.
+      if (run_.completed) run_.overturned = true;
+      run_.distance = std::fmax(run_.completed ? last_riding_dis_ : -1e9f, c->dis);
     }
     if (c->isgp && !c->isgo) {
       if (paused_since_ < 0) paused_since_ = now;
