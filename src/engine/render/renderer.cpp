@@ -170,24 +170,29 @@ void Renderer::render() {
   capture_scales_.clear();
   // The enlarged pass goes first: the window's frame is drawn last and stays in frame_.
   std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.scale > b.scale; });
-  for (const Pass& p : passes_) draw_scene(p);
+  for (Pass& p : passes_) draw_scene(p);
 }
 
 void Renderer::overlay() {
   if (!drawing_) return;
-  for (const Pass& p : passes_) {
+  for (Pass& p : passes_) {
     draw_layers(p);
     if (p.keep) captures_.emplace_back(static_cast<int>(p.scale), read_back(*p.target));
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::draw_scene(const Pass& pass) {
+void Renderer::bind_target(Pass& pass) {
   pass.target->bind();
+  if (pass.cleared) return;
+  pass.cleared = true;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::draw_scene(Pass& pass) {
   std::vector<Camera*> order = cameras_;
   std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   Lighting light = lighting();
@@ -195,7 +200,7 @@ void Renderer::draw_scene(const Pass& pass) {
   for (Camera* cam : order) draw_camera(*cam, pass, light);
 }
 
-void Renderer::draw_camera(Camera& cam, const Pass& pass, const Lighting& lighting) {
+void Renderer::draw_camera(Camera& cam, Pass& pass, const Lighting& lighting) {
   const int tw = pass.target->width(), th = pass.target->height();
   Rect v = cam.viewport;
   v.x = clamp01(v.x);
@@ -212,6 +217,7 @@ void Renderer::draw_camera(Camera& cam, const Pass& pass, const Lighting& lighti
     draw_stereo(cam, *stereo, pass, lighting, vx, vy, vw, vh);
     return;
   }
+  bind_target(pass);
   Vec3 pos = cam.transform().position();
   Quat rot = cam.transform().rotation();
   EyeView eye;
@@ -236,8 +242,8 @@ void Renderer::draw_world_layer(const EyeView& eye) {
   stats_.draw_calls += canvas_->take_draw_calls();
 }
 
-void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, const Lighting& lighting, int vx,
-                           int vy, int vw, int vh) {
+void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const Lighting& lighting, int vx, int vy,
+                           int vw, int vh) {
   any_stereo_ = true;
   Vec3 centre = cam.transform().position();
   Quat rot = cam.transform().rotation();
@@ -281,7 +287,7 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, 
       eyes_.bind();
       eye.x = e * ew;
     } else {
-      pass.target->bind();
+      bind_target(pass);
       eye.x = vx + e * ew;
       eye.y = vy;
     }
@@ -291,14 +297,14 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, const Pass& pass, 
     ++stats_.eyes;
   }
   if (lens) {
-    pass.target->bind();
+    bind_target(pass);
     for (int e = 0; e < 2; ++e) {
       lens_.draw(eyes_.color_texture(), e * 0.5f, e * 0.5f + 0.5f, vx + e * ew, vy, ew, vh, stereo.distortion_k1,
                  stereo.distortion_k2);
       ++counts.draw_calls;
     }
   }
-  pass.target->bind();
+  bind_target(pass);
   stats_.draw_calls += counts.draw_calls;
   stats_.visible += counts.visible;
   stats_.culled += counts.culled;
@@ -320,8 +326,8 @@ void Renderer::draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera&
   stats_.draw_calls += canvas_->take_draw_calls();
 }
 
-void Renderer::draw_layers(const Pass& pass) {
-  pass.target->bind();
+void Renderer::draw_layers(Pass& pass) {
+  bind_target(pass);
   const int w = pass.target->width(), h = pass.target->height();
   LayerContext ctx{w, h, pass.scale, any_stereo_};
   auto run = [&](const Layer& layer) {

@@ -93,13 +93,18 @@ class Renderer : public EngineSystem {
   struct Pass {
     gl::RenderTarget* target;
     float scale;
-    bool keep;  // read back into a capture
+    bool keep;             // read back into a capture
+    bool cleared = false;  // the target is cleared when first drawn into
   };
-  void draw_scene(const Pass& pass);
-  void draw_layers(const Pass& pass);
-  void draw_camera(Camera& camera, const Pass& pass, const Lighting& lighting);
-  void draw_stereo(Camera& camera, StereoCamera& stereo, const Pass& pass, const Lighting& lighting, int vx, int vy,
-                   int vw, int vh);
+  // Binds the pass's target, cleared on first use rather than up front: in VR the first drawing
+  // goes to the eye target, and a lone clear before it made Mesa's software driver hold on to a
+  // whole extra frame of binned triangles (some 20 MB).
+  void bind_target(Pass& pass);
+  void draw_scene(Pass& pass);
+  void draw_layers(Pass& pass);
+  void draw_camera(Camera& camera, Pass& pass, const Lighting& lighting);
+  void draw_stereo(Camera& camera, StereoCamera& stereo, Pass& pass, const Lighting& lighting, int vx, int vy, int vw,
+                   int vh);
   void draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew, int eh,
                       float parallax);
   Lighting lighting() const;
@@ -112,10 +117,10 @@ class Renderer : public EngineSystem {
   std::unique_ptr<FontAtlas> fonts_;
   std::unique_ptr<Canvas2D> canvas_;
   LensPass lens_;
-  gl::RenderTarget frame_;      // what the window shows
-  gl::RenderTarget extra_;      // a capture at another scale
-  gl::RenderTarget eyes_;       // both eyes before the lens pass
-  gl::RenderTarget vr_canvas_;  // the screen canvas, to be put in front of each eye
+  gl::RenderTarget frame_;             // what the window shows
+  gl::RenderTarget extra_;             // a capture at another scale
+  gl::RenderTarget eyes_;              // both eyes before the lens pass
+  gl::RenderTarget vr_canvas_{false};  // the screen canvas, to be put in front of each eye
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
