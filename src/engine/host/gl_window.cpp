@@ -25,7 +25,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The renderer draws into its own targets and copies the frame over: no depth buffer here.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (options.resizable && !options.offscreen) flags |= SDL_WINDOW_RESIZABLE;

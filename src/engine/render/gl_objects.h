@@ -58,9 +58,11 @@ TextureName make_texture();
 // or GLES 3 goes in front. Empty handle and the compiler's words in `error` on failure.
 Program build_program(const char* vertex_body, const char* fragment_body, std::string& error);
 
-// A colour target with depth that can be drawn into and read back.
+// A colour target, with depth unless asked otherwise, that can be drawn into and read back.
 class RenderTarget {
  public:
+  RenderTarget() = default;
+  explicit RenderTarget(bool depth) : with_depth_(depth) {}
   bool resize(int width, int height);  // false when the driver refuses the size
   void bind() const;
   int width() const { return width_; }
@@ -72,6 +74,7 @@ class RenderTarget {
   Framebuffer fbo_;
   TextureName color_;
   Renderbuffer depth_;
+  bool with_depth_ = true;  // flat 2D targets need no depth buffer
   int width_ = 0, height_ = 0;
 };
 
