@@ -170,8 +170,16 @@ class PhysicsWorld::Impl {
   Vec3 gravity{0, -9.81f, 0};
 
  private:
+  // Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, some
+  // 4 MB written up front; a scene needs a few dozen, and past its pool Bullet allocates.
+  static btDefaultCollisionConstructionInfo pool_sizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
   struct Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{pool_sizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
