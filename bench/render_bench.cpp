@@ -95,7 +95,6 @@ void run(benchmark::State& state, bool vr) {
   engine.add_system(*renderer);
   sw::install_gui_layers(engine, *renderer);
   sw::AdsScreen ads_screen(engine, *renderer);
-  engine.add_system(ads_screen);
   auto frame = [&] {
     step();
     glFinish();  // count the GPU's work in the frame
@@ -121,7 +120,6 @@ void run(benchmark::State& state, bool vr) {
   state.counters["cpu_all_threads_ms"] = cpu_all * 1000 / n;          // the driver's threads included
   state.SetLabel(window->description());
 
-  engine.remove_system(ads_screen);
   engine.remove_system(*renderer);
 }
 
