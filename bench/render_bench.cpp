@@ -102,13 +102,14 @@ void run(benchmark::State& state, bool vr) {
   for (int i = 0; i < 10; ++i) frame();  // the driver builds its shader variants on first use
 
   int64_t frames = 0, frames_riding = 0;
-  double draw_calls = 0, visible = 0;
+  double draw_calls = 0, visible = 0, triangles = 0;
   double cpu_start = process_cpu_seconds();
   for (auto _ : state) {
     frame();
     ++frames;
     draw_calls += renderer->stats().draw_calls;
     visible += renderer->stats().visible;
+    triangles += static_cast<double>(renderer->stats().triangles);
     if (riding(engine)) ++frames_riding;
   }
   double cpu_all = process_cpu_seconds() - cpu_start;
@@ -116,6 +117,7 @@ void run(benchmark::State& state, bool vr) {
   state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
   state.counters["draw_calls"] = draw_calls / n;
   state.counters["visible"] = visible / n;
+  state.counters["triangles"] = triangles / n;
   state.counters["riding"] = static_cast<double>(frames_riding) / n;  // share of the frames
   state.counters["cpu_all_threads_ms"] = cpu_all * 1000 / n;          // the driver's threads included
   state.SetLabel(window->description());

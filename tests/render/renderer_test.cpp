@@ -95,6 +95,19 @@ TEST_F(RenderScene, FogFadesFarMeshesIntoTheFogColour) {
   expect_near(img.pixel(229, 100), {0.5f, 0.5f, 0.5f, 1}, "far");
 }
 
+TEST_F(RenderScene, SkyFillsWhatMeshesLeaveOpenAndShowsThroughTransparentOnes) {
+  camera->clear = CameraClear::Sky;
+  auto& settings = h.t().object("Settings").add_component<RenderSettings>();
+  settings.fog = false;
+  settings.sky_top = settings.sky_horizon = settings.sky_bottom = {0, 1, 0, 1};
+  cube("Red", {0, 0, 5}, {1, 0, 0, 1});
+  cube("Glass", {-3, 0, 5}, {0, 0, 0, 0.5f});
+  PixelImage img = h.frame();
+  expect_near(img.pixel(160, 100), {1, 0, 0, 1}, "mesh in front of the sky");
+  expect_near(img.pixel(5, 5), {0, 1, 0, 1}, "open sky");
+  expect_near(img.pixel(160 - 96, 100), {0, 0.5f, 0, 1}, "sky behind glass");
+}
+
 TEST_F(RenderScene, StereoCameraDrawsTwoEyesSideBySide) {
   cube("Red", {0, 0, 5}, {1, 0, 0, 1});
   auto& stereo = camera->game_object().add_component<StereoCamera>();

@@ -232,6 +232,7 @@ void Renderer::draw_camera(Camera& cam, Pass& pass, const Lighting& lighting) {
   stats_.draw_calls += counts.draw_calls;
   stats_.visible += counts.visible;
   stats_.culled += counts.culled;
+  stats_.triangles += counts.triangles;
   ++stats_.eyes;
 }
 
@@ -308,6 +309,7 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   stats_.draw_calls += counts.draw_calls;
   stats_.visible += counts.visible;
   stats_.culled += counts.culled;
+  stats_.triangles += counts.triangles;
 }
 
 void Renderer::draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew, int eh,

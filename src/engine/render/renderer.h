@@ -39,6 +39,7 @@ struct FrameStats {
   int eyes = 0;  // views drawn: one per plain camera, two per stereo camera
   int visible = 0;
   int culled = 0;
+  int64_t triangles = 0;  // submitted to the driver, before its clipping
 };
 
 // What a 2D layer draws onto: the target's size and how many target pixels a screen pixel is.

@@ -124,6 +124,7 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
     size_t submesh;
     const Material* material;
     const Mat4* model;
+    float distance;  // of its box's centre from the eye
   };
   std::vector<Item> opaque;
   opaque_.clear();
@@ -153,7 +154,7 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
         Batch b{mesh, s, m, 0, 1, distance(centre, eye)};
         transparent.push_back({b, &model});
       } else {
-        opaque.push_back({mesh, s, m, &model});
+        opaque.push_back({mesh, s, m, &model, distance(centre, eye)});
       }
     }
   }
@@ -166,8 +167,12 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
         opaque_.back().material != it.material)
       opaque_.push_back({it.mesh, it.submesh, it.material, instances_.size(), 0, 0});
     instances_.push_back(*it.model);
-    ++opaque_.back().count;
+    Batch& batch = opaque_.back();
+    batch.distance = batch.count++ == 0 ? it.distance : std::min(batch.distance, it.distance);
   }
+  // Nearest batch first: the depth test then spares the fragments of what it hides.
+  std::stable_sort(opaque_.begin(), opaque_.end(),
+                   [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
   std::sort(transparent.begin(), transparent.end(),
             [](const auto& a, const auto& b) { return a.first.distance > b.first.distance; });
   for (auto& [b, model] : transparent) {
@@ -198,6 +203,7 @@ void ScenePass::draw_batch(const Batch& b, PassCounts& counts) {
   glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset),
                           static_cast<GLsizei>(b.count));
   ++counts.draw_calls;
+  counts.triangles += static_cast<int64_t>(range.count / 3) * static_cast<int64_t>(b.count);
 }
 
 void ScenePass::draw_sky(const EyeView& eye, const Lighting& l, PassCounts& counts) {
@@ -211,10 +217,14 @@ void ScenePass::draw_sky(const EyeView& eye, const Lighting& l, PassCounts& coun
   glUniform3f(sky_u_.bottom, bot.x, bot.y, bot.z);
   glUniform3f(sky_u_.to_light, l.to_light.x, l.to_light.y, l.to_light.z);
   glUniform3f(sky_u_.light, l.light.r, l.light.g, l.light.b);
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque meshes at the far plane: it shades only the pixels they left open.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(empty_vao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
   ++counts.draw_calls;
 }
 
@@ -224,9 +234,8 @@ void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera
   glScissor(eye.x, eye.y, eye.width, eye.height);
   glDepthMask(GL_TRUE);
   switch (camera.clear) {
-    case CameraClear::Sky:
+    case CameraClear::Sky:  // the sky goes in after the opaque meshes
       glClear(GL_DEPTH_BUFFER_BIT);
-      draw_sky(eye, l, counts);
       break;
     case CameraClear::SolidColor:
       glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
@@ -259,6 +268,11 @@ void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera
   glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
   glDisable(GL_BLEND);
   for (const Batch& b : opaque_) draw_batch(b, counts);
+  if (camera.clear == CameraClear::Sky) {
+    draw_sky(eye, l, counts);
+    glUseProgram(mesh_program_.id());
+    glEnable(GL_CULL_FACE);
+  }
 
   if (!transparent_.empty()) {
     glEnable(GL_BLEND);

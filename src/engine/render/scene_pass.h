@@ -1,7 +1,8 @@
-// The 3D part of a camera's view: sky, opaque meshes batched into instanced draws, then
-// transparent meshes back to front. Culling happens once per camera, drawing once per eye.
+// The 3D part of a camera's view: opaque meshes batched into instanced draws nearest first, the sky
+// behind them, then transparent meshes back to front. Culling happens once per camera, drawing once per eye.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,9 @@ struct EyeView {
 
 struct PassCounts {
   int draw_calls = 0;
-  int visible = 0;  // renderers inside the frustum
-  int culled = 0;   // renderers outside it
+  int visible = 0;        // renderers inside the frustum
+  int culled = 0;         // renderers outside it
+  int64_t triangles = 0;  // submitted to the driver, before its clipping
 };
 
 class ScenePass {
@@ -56,7 +58,7 @@ class ScenePass {
     const Material* material = nullptr;
     size_t first = 0;  // first instance in the frame's instance list
     size_t count = 0;
-    float distance = 0;  // transparent items: from the eye, for sorting
+    float distance = 0;  // from the eye, for sorting: an opaque batch's nearest instance
   };
   void draw_sky(const EyeView& eye, const Lighting& lighting, PassCounts& counts);
   void draw_batch(const Batch& b, PassCounts& counts);
