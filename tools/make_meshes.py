@@ -104,13 +104,14 @@ def materials():
 
 # --- plants and stones -------------------------------------------------------------------
 
-def pine(m, needles="world/needles", at=(0, 0, 0), scale=1.0, yaw=0.0, sink=2.0):
+def pine(m, needles="world/needles", at=(0, 0, 0), scale=1.0, yaw=0.0, sink=2.0, far=False):
+    """`far`: the same tree with half the triangles, for the distance."""
     p = SRC["pine"]
     t = Mesh()
     frustum(t, "world/bark", (0, -sink, 0), (0, p["trunk_height"], 0), p["trunk_radius"] * 1.2,
-            p["trunk_radius"] * 0.6, 6)
+            p["trunk_radius"] * 0.6, 3 if far else 6, caps=not far)
     for base, radius, height in p["tiers"]:
-        frustum(t, needles, (0, base, 0), (0, base + height, 0), radius, 0, 8, phase=base)
+        frustum(t, needles, (0, base, 0), (0, base + height, 0), radius, 0, 5 if far else 8, phase=base)
     m.merge(t, at, yaw, scale)
 
 
@@ -254,13 +255,15 @@ def forest():
     for side, edge, name in ((-1, x0, "left"), (1, x1, "right")):
         for v in range(f["variants"]):
             rng = random.Random(f["seed"] * 100 + v * 7 + (side > 0))
-            m = Mesh()
+            m, far = Mesh(), Mesh()
             for _ in range(f["trees"]):
                 d = f["near"] + (c["bank_width"] - 30 - f["near"]) * rng.random() ** 1.5
                 dz = rng.random() * patch
                 needles = rng.choice(["world/needles", "world/needles_dark", "world/needles_dark", "world/needles_light"])
                 s = rng.uniform(*f["scale"]) * (1 + d / 600)
-                pine(m, needles, (edge + side * d, -slope * dz + bank(d) - 0.3, dz), s, rng.uniform(0, 360))
+                at, yaw = (edge + side * d, -slope * dz + bank(d) - 0.3, dz), rng.uniform(0, 360)
+                pine(m, needles, at, s, yaw)
+                pine(far, needles, at, s, yaw, far=True)
             for _ in range(f["bushes"]):
                 d = rng.uniform(5, 35)
                 dz = rng.random() * patch
@@ -280,6 +283,10 @@ def forest():
                 frustum(m, "world/pole_white", (x, y + 1.1, dz), (x, y + 1.7, dz), 0.13, 0.13, 6)
                 frustum(m, "world/pole_orange", (x, y + 1.7, dz), (x, y + 2.4, dz), 0.13, 0.11, 6)
             save(m, f"ride/forest_{name}_{v}.obj", f"A stretch of forest on the {name} bank")
+            # Only its trees, coarser: bushes, stumps and poles are lost in the distance anyway.
+            # Its materials must come in the same order, as the renderer gives it the near ones.
+            assert far.order == m.order[:len(far.order)]
+            far.write(ROOT / "meshes" / f"ride/forest_{name}_{v}_far.obj", f"The {name} forest stretch seen from afar")
 
 
 # --- things on the course ----------------------------------------------------------------

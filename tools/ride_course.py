@@ -12,14 +12,21 @@ SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
 LENGTH, DROP = 2813.0, 634.0
 SLOPE = DROP / LENGTH
 PATCHES = 47  # forest stretches per segment and side
+FOREST_NEAR = 400  # metres: past this a forest stretch is drawn with its coarser trees
+TRAIL_REACH = 350  # and its grass and pebbles, a pixel or two high by then, not at all
 VARIANTS = 4
 POOL = 40     # hurdles of each kind per segment
 
 HURDLE_NAMES = {"branch": "MEP_Con_branch", "pine": "pine_tree", "stone": "Rock_Mesh"}
 
 
-def renderer(mesh, materials=None):
-    return {"type": "MeshRenderer", "mesh": mesh, "materials": materials or SLOTS[mesh]}
+def renderer(mesh, materials=None, far_mesh=None, far_distance=None):
+    r = {"type": "MeshRenderer", "mesh": mesh, "materials": materials or SLOTS[mesh]}
+    if far_distance:
+        r["far_distance"] = far_distance
+    if far_mesh:
+        r["far_mesh"] = far_mesh
+    return r
 
 
 def surface(z):
@@ -48,13 +55,16 @@ def forest(index):
     for k in range(PATCHES):
         z = round(k * step, 3)
         children.append({"name": f"trail{k}", "transform": {"position": [0, round(surface(z), 3), z]},
-                         "components": [renderer(f"meshes/ride/lane_detail_{(k * 5 + index) % 3}.obj")]})
+                         "components": [renderer(f"meshes/ride/lane_detail_{(k * 5 + index) % 3}.obj",
+                                                 far_distance=TRAIL_REACH)]})
     for side in ("left", "right"):
         for k in range(PATCHES):
             v = (k * 7 + index * 3 + (side == "right") * 2 + (k * k) % 5) % VARIANTS
             z = round(k * step, 3)
             children.append({"name": f"{side}{k}", "transform": {"position": [0, round(surface(z), 3), z]},
-                             "components": [renderer(f"meshes/ride/forest_{side}_{v}.obj")]})
+                             "components": [renderer(f"meshes/ride/forest_{side}_{v}.obj",
+                                                     far_mesh=f"meshes/ride/forest_{side}_{v}_far.obj",
+                                                     far_distance=FOREST_NEAR)]})
     return {"name": "Forest", "children": children}
 
 

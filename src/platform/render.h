@@ -40,6 +40,10 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;
   // Submesh i uses materials[i]; submeshes beyond the list use the last one.
   std::vector<std::shared_ptr<Material>> materials;
+  // Past far_distance (0: never) the simpler far_mesh is drawn in its place, with the same
+  // materials, or nothing when there is none.
+  std::shared_ptr<Mesh> far_mesh;
+  float far_distance = 0;  // from the camera to the nearest point of the mesh's bounds
 
   std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
   void set_materials(std::vector<std::shared_ptr<Material>> list) { materials = std::move(list); }

@@ -108,6 +108,26 @@ TEST_F(RenderScene, SkyFillsWhatMeshesLeaveOpenAndShowsThroughTransparentOnes) {
   expect_near(img.pixel(160 - 96, 100), {0, 0.5f, 0, 1}, "sky behind glass");
 }
 
+TEST_F(RenderScene, PastItsFarDistanceAMeshGivesWayToItsFarMesh) {
+  camera->far_clip = 500;
+  MeshRenderer& r = cube("Tree", {0, 0, 20}, {1, 0, 0, 1});
+  r.far_mesh = h.t().engine().assets().load<Mesh>("builtin:quad");
+  r.far_distance = 40;
+  struct Case {
+    float z;            // the cube's centre, 0.5 beyond its nearest face
+    bool far_mesh;      // one is set
+    int64_t triangles;  // drawn
+  };
+  for (Case c : {Case{20, true, 12}, Case{40.4f, true, 12}, Case{41, true, 2}, Case{41, false, 0}}) {
+    r.transform().set_position({0, 0, c.z});
+    if (!c.far_mesh) r.far_mesh = nullptr;
+    PixelImage img = h.frame();
+    EXPECT_EQ(h.renderer().stats().triangles, c.triangles) << "at " << c.z;
+    EXPECT_EQ(h.renderer().stats().culled, c.triangles == 0 ? 1 : 0) << "at " << c.z;
+    if (c.triangles > 0) expect_near(img.pixel(160, 100), {1, 0, 0, 1}, "drawn with the cube's material");
+  }
+}
+
 TEST_F(RenderScene, StereoCameraDrawsTwoEyesSideBySide) {
   cube("Red", {0, 0, 5}, {1, 0, 0, 1});
   auto& stereo = camera->game_object().add_component<StereoCamera>();

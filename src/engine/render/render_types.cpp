@@ -16,7 +16,10 @@ void Camera::describe(TypeBuilder<Camera>& t) {
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
-  t.field("mesh", &MeshRenderer::mesh).field("materials", &MeshRenderer::materials);
+  t.field("mesh", &MeshRenderer::mesh)
+      .field("materials", &MeshRenderer::materials)
+      .field("far_mesh", &MeshRenderer::far_mesh)
+      .field("far_distance", &MeshRenderer::far_distance);
 }
 
 void Light::describe(TypeBuilder<Light>& t) {

@@ -136,11 +136,13 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
     const Mat4& model = r->transform().local_to_world();
     Vec3 centre, half;
     view::world_box(model, r->mesh->bounds_min, r->mesh->bounds_max, centre, half);
-    if (!frustum.intersects(centre, half)) {
+    const std::shared_ptr<Mesh>* shown = &r->mesh;
+    if (r->far_distance > 0 && view::box_distance(centre, half, eye) > r->far_distance) shown = &r->far_mesh;
+    if (!*shown || !frustum.intersects(centre, half)) {
       ++counts.culled;
       continue;
     }
-    GpuMesh* mesh = cache_->mesh(r->mesh);
+    GpuMesh* mesh = cache_->mesh(*shown);
     if (!mesh) continue;
     ++counts.visible;
     for (size_t s = 0; s < mesh->submeshes.size(); ++s) {

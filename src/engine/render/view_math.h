@@ -76,4 +76,12 @@ inline void world_box(const Mat4& model, Vec3 bmin, Vec3 bmax, Vec3& centre, Vec
           std::fabs(model.m[2]) * e.x + std::fabs(model.m[6]) * e.y + std::fabs(model.m[10]) * e.z};
 }
 
+// Distance from `point` to the nearest point of the box; 0 inside it.
+inline float box_distance(Vec3 centre, Vec3 half, Vec3 point) {
+  float dx = std::fmax(std::fabs(point.x - centre.x) - half.x, 0.0f);
+  float dy = std::fmax(std::fabs(point.y - centre.y) - half.y, 0.0f);
+  float dz = std::fmax(std::fabs(point.z - centre.z) - half.z, 0.0f);
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 }  // namespace sw::view
