@@ -53,6 +53,13 @@ TEST(ObjMesh, NumbersInEveryNotation) {
   EXPECT_FLOAT_EQ(m->vertices[0].position.z, 0.25f);
   EXPECT_FLOAT_EQ(m->vertices[1].position.y, 0.5f);
   EXPECT_FLOAT_EQ(m->vertices[1].position.z, -4);
+  // Broken numbers read as 0, and so does the rest of their line: no NaN gets into a mesh.
+  m = parse_obj_mesh("v 1 nan 3\nv inf 1e99 2\nv 1 x 3\nf 1 2 3\n", error);
+  ASSERT_TRUE(m) << error;
+  for (const MeshVertex& v : m->vertices) EXPECT_EQ(v.position.y, 0);
+  EXPECT_EQ(m->vertices[0].position.x, 1);
+  EXPECT_EQ(m->vertices[0].position.z, 0);
+  EXPECT_EQ(m->vertices[1].position.x, 0);
 }
 
 TEST(ObjMesh, BadFilesSayWhichLine) {

@@ -1,8 +1,9 @@
 #include "engine/core/mesh_builder.h"
 
+#include <charconv>
 #include <cmath>
-#include <map>
-#include <sstream>
+#include <unordered_map>
+#include <vector>
 
 namespace sw {
 
@@ -113,37 +114,99 @@ std::shared_ptr<Mesh> build_builtin_mesh(std::string_view name) {
   return m;
 }
 
+namespace {
+
+// Reads an OBJ file without streams: the ride's meshes are megabytes of text read at start-up.
+class ObjLine {
+ public:
+  explicit ObjLine(std::string_view line) : rest_(line) {}
+  // The next word, or an empty one at the end of the line.
+  std::string_view word() {
+    size_t start = rest_.find_first_not_of(" \t\r\v\f");
+    if (start == std::string_view::npos) return rest_ = {};
+    size_t end = rest_.find_first_of(" \t\r\v\f", start);
+    std::string_view w = rest_.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    rest_.remove_prefix(start + w.size());
+    return w;
+  }
+  // The next number; a missing, broken or infinite one (and all after it) reads as 0.
+  float number() {
+    if (failed_) return 0;
+    std::string_view w = word();
+    if (!w.empty() && w.front() == '+') w.remove_prefix(1);
+    float v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || w.empty() || !std::isfinite(v)) {  // "nan" and "inf" are no coordinates
+      failed_ = true;
+      return 0;
+    }
+    (void)end;
+    return v;
+  }
+
+ private:
+  std::string_view rest_;
+  bool failed_ = false;
+};
+
+// Leading integer of `s` (optional sign), moving past it; false when there is none.
+bool read_int(std::string_view& s, int& out) {
+  const char* begin = s.data();
+  if (!s.empty() && s.front() == '+') ++begin;
+  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), out);
+  if (ec != std::errc()) return false;
+  s.remove_prefix(static_cast<size_t>(end - s.data()));
+  return true;
+}
+
+// "v", "v/vt", "v/vt/vn" or "v//vn"; text after the numbers is ignored. 0 stands for "none".
+bool read_corner(std::string_view c, int& vi, int& ti, int& ni) {
+  vi = ti = ni = 0;
+  if (!read_int(c, vi)) return false;
+  if (c.empty() || c.front() != '/') return true;
+  c.remove_prefix(1);
+  if (!c.empty() && c.front() == '/') {
+    c.remove_prefix(1);
+    read_int(c, ni);
+    return true;
+  }
+  if (!read_int(c, ti)) return true;
+  if (c.empty() || c.front() != '/') return true;
+  c.remove_prefix(1);
+  read_int(c, ni);
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> parse_obj_mesh(const std::string& text, std::string& error) {
   std::vector<Vec3> positions, normals;
   std::vector<Vec2> uvs;
   auto m = std::make_shared<Mesh>();
   m->submeshes.resize(1);
-  std::map<std::string, uint32_t> index_of;  // "v/vt/vn" to vertex
-  std::map<std::string, size_t> submesh_of;  // usemtl name to slot
+  std::unordered_map<std::string_view, uint32_t> index_of;  // corner text ("v/vt/vn") to vertex
+  std::unordered_map<std::string_view, size_t> submesh_of;  // usemtl name to slot
   size_t current = 0;
-  std::istringstream in(text);
-  std::string line;
+  std::vector<uint32_t> face;
+  std::string_view all(text);
   int line_no = 0;
-  while (std::getline(in, line)) {
+  while (!all.empty()) {
+    size_t end = all.find('\n');
+    ObjLine ls(all.substr(0, end));
+    all.remove_prefix(end == std::string_view::npos ? all.size() : end + 1);
     ++line_no;
-    std::istringstream ls(line);
-    std::string cmd;
-    ls >> cmd;
+    std::string_view cmd = ls.word();
     if (cmd == "v") {
-      Vec3 p;
-      ls >> p.x >> p.y >> p.z;
-      positions.push_back(p);
+      float x = ls.number(), y = ls.number(), z = ls.number();
+      positions.push_back({x, y, z});
     } else if (cmd == "vn") {
-      Vec3 n;
-      ls >> n.x >> n.y >> n.z;
-      normals.push_back(n);
+      float x = ls.number(), y = ls.number(), z = ls.number();
+      normals.push_back({x, y, z});
     } else if (cmd == "vt") {
-      Vec2 t;
-      ls >> t.x >> t.y;
-      uvs.push_back(t);
+      float u = ls.number(), v = ls.number();
+      uvs.push_back({u, v});
     } else if (cmd == "usemtl") {
-      std::string name;
-      ls >> name;
+      std::string_view name = ls.word();
       auto it = submesh_of.find(name);
       if (it == submesh_of.end()) {
         size_t slot = submesh_of.empty() && m->submeshes[0].empty() ? 0 : m->submeshes.size();
@@ -152,18 +215,15 @@ std::shared_ptr<Mesh> parse_obj_mesh(const std::string& text, std::string& error
       }
       current = it->second;
     } else if (cmd == "f") {
-      std::vector<uint32_t> face;
-      std::string corner;
-      while (ls >> corner) {
+      face.clear();
+      for (std::string_view corner = ls.word(); !corner.empty(); corner = ls.word()) {
         auto found = index_of.find(corner);
         if (found == index_of.end()) {
           int vi = 0, ti = 0, ni = 0;
-          if (std::sscanf(corner.c_str(), "%d/%d/%d", &vi, &ti, &ni) < 1 &&
-              std::sscanf(corner.c_str(), "%d//%d", &vi, &ni) < 1) {
+          if (!read_corner(corner, vi, ti, ni)) {
             error = "line " + std::to_string(line_no) + ": bad face";
             return nullptr;
           }
-          if (std::sscanf(corner.c_str(), "%d//%d", &vi, &ni) == 2) ti = 0;
           if (vi < 1 || static_cast<size_t>(vi) > positions.size() || ti < 0 || static_cast<size_t>(ti) > uvs.size() ||
               ni < 0 || static_cast<size_t>(ni) > normals.size()) {
             error = "line " + std::to_string(line_no) + ": index out of range";
