@@ -1,5 +1,5 @@
 // The headless ride: the frame cost of the real ride scene (behaviours, physics and GUI passes,
-// no rendering) and the time to reload it.
+// no rendering), the time to reload it and to load it the first time.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -64,6 +64,23 @@ void BM_RideReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RideReload)->Unit(benchmark::kMillisecond);
+
+// The first load, as at start-up: every mesh, picture and material read from its file.
+void BM_RideFirstLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = ride_engine();
+    state.ResumeTiming();
+    if (!engine->load_scene(1)) {
+      state.SkipWithError("the ride scene does not load");
+      return;
+    }
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RideFirstLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
