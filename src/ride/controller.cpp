@@ -268,7 +268,9 @@ void controller::update() {
                  : mode == 1 ? blue_count >= target_blue
                  : mode == 0 ? dis >= static_cast<float>(target)
                              : false;
-  if (reached && !isgo) OnGameComplete();
+  // A ride paused as it reaches its target completes once it resumes: the completion waits on
+  // game time, which the pause has stopped, and its screen would hide the pause controls.
+  if (reached && !isgo && !isgp) OnGameComplete();
 
   if (rb) speed = rb->velocity().length();
   dis = (transform().position().z - kDistanceOrigin) / kDistanceScale;

@@ -187,6 +187,27 @@ TEST_F(Outcomes, ResumeTakesTwoAndAHalfSecondsFrozen) {
   (void)t0;
 }
 
+TEST_F(Outcomes, ATargetReachedWhilePausedCompletesOnResume) {
+  for (bool vr : {false, true}) {
+    SCOPED_TRACE(vr ? "VR" : "Simple");
+    start_ride(ride(3, 1, vr));
+    ride_to_go();
+    ctl().on_pause_control();
+    place_rider(3100);  // past the target, as a pause in the frame that reaches it leaves it
+    until([] { return false; }, 3);
+    EXPECT_FALSE(ctl().isgo);
+    EXPECT_TRUE(ctl().isgp);
+    controller* run = &ctl();
+    ctl().on_resume_control();
+    until([&] { return ctl().isgo; }, 4);
+    EXPECT_TRUE(ctl().ywyl);
+    EXPECT_FALSE(ctl().isgp);
+    until([&] { return &ctl() != run; });
+    EXPECT_EQ(count_log("type: LevelCompleted   :: value: 2"), 1);
+    EXPECT_EQ(count_log("type: LevelFailed   :: value: 1"), 0);
+  }
+}
+
 TEST_F(Outcomes, RestartKeepsTheLevelFromPauseAndResetsItAfterAFailure) {
   for (bool failed : {false, true}) {
     SCOPED_TRACE(failed ? "after a failure" : "from the pause");
