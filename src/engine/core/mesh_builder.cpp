@@ -135,12 +135,10 @@ class ObjLine {
     std::string_view w = word();
     if (!w.empty() && w.front() == '+') w.remove_prefix(1);
     float v = 0;
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || w.empty() || !std::isfinite(v)) {  // "nan" and "inf" are no coordinates
-      failed_ = true;
+    if (std::from_chars(w.data(), w.data() + w.size(), v).ec != std::errc() || !std::isfinite(v)) {
+      failed_ = true;  // "nan" and "inf" are no coordinates either
       return 0;
     }
-    (void)end;
     return v;
   }
 

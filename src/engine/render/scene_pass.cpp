@@ -145,6 +145,7 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
     GpuMesh* mesh = cache_->mesh(*shown);
     if (!mesh) continue;
     ++counts.visible;
+    const float from_eye = distance(centre, eye);
     for (size_t s = 0; s < mesh->submeshes.size(); ++s) {
       if (mesh->submeshes[s].count == 0) continue;
       const Material* m = &default_material_;
@@ -153,10 +154,10 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
         if (slot) m = slot.get();
       }
       if (m->color.a < 0.999f) {
-        Batch b{mesh, s, m, 0, 1, distance(centre, eye)};
+        Batch b{mesh, s, m, 0, 1, from_eye};
         transparent.push_back({b, &model});
       } else {
-        opaque.push_back({mesh, s, m, &model, distance(centre, eye)});
+        opaque.push_back({mesh, s, m, &model, from_eye});
       }
     }
   }
