@@ -105,6 +105,7 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   static Rect close_rect(int screen_width, int screen_height);
 
  private:
+  class Ad;  // what every format shares (sandbox_formats.cpp)
   class Banner;
   class Interstitial;
   class Rewarded;
@@ -128,6 +129,13 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   bool take_off_screen(uint64_t id);
   void record(SandboxRequest request);
   void warn_released(const char* what);
+  // Why a load of that unit fails, drawn now; none when it fills.
+  std::optional<AdError> draw_load_error(const std::string& unit);
+  // A load that makes its ad only when it fills (rewarded interstitial, app open): on_done gets
+  // the ad or the error after the latency.
+  template <class Made, class Callback>
+  void load_made(AdFormat format, std::string_view unit, const AdRequest& request,
+                 std::optional<ScreenOrientation> orientation, Callback on_done);
   // Puts a full-screen ad on screen: `opened` is delivered at once; after the dismiss time (or
   // the close control) `closing` runs under the lock and `closed` is delivered.
   uint64_t present(AdFormat format, const std::string& unit, const char* network, std::function<void()> opened,
