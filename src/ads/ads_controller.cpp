@@ -20,6 +20,18 @@ std::string double_text(double v) {
   return std::string(buf, result.ptr);
 }
 
+// A failure's line: the fixed text, then the SDK's error message.
+auto with_message(std::string text) {
+  return [text = std::move(text)](const AdError& error) { return text + error.message; };
+}
+
+// The paid-event line: "{sentence} (currency: {code}, value: {micros}", without a closing parenthesis.
+auto paid(std::string sentence) {
+  return [sentence = std::move(sentence)](const AdValue& value) {
+    return sentence + " (currency: " + value.currency_code + ", value: " + std::to_string(value.value);
+  };
+}
+
 }  // namespace
 
 void AdsRelay::post(std::function<void(AdsController&)> fn) const {
@@ -150,8 +162,15 @@ AdRequest AdsController::CreateAdRequest() const {
 
 void AdsController::PrintStatus(const std::string& message) { log().info(message); }
 
-void AdsController::paid_line(const std::string& sentence, const AdValue& value) {
-  PrintStatus(sentence + " (currency: " + value.currency_code + ", value: " + std::to_string(value.value));
+template <class... Args>
+void AdsController::subscribe(AdEvent<Args...>& event, std::type_identity_t<EventLine<Args...>> line,
+                              Event AdsController::*hook, void (AdsController::*then)()) {
+  event.subscribe(
+      relay_.posting<Args...>([line = std::move(line.make), hook, then](AdsController& a, const Args&... args) {
+        a.PrintStatus(line(args...));
+        if (hook) (a.*hook).invoke();
+        if (then) (a.*then)();
+      }));
 }
 
 std::string AdsController::unit_for(AdFormat format, const std::string& setting) const {
@@ -210,25 +229,14 @@ void AdsController::request_banner(std::shared_ptr<BannerView>& slot, AdSize siz
   slot->load(CreateAdRequest());
 }
 
+// Both placements write the same lines.
 void AdsController::subscribe_banner(BannerView& banner) {
-  banner.on_loaded.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Banner ad loaded.");
-    a.OnAdLoadedEvent.invoke();
-  }));
-  banner.on_load_failed.subscribe(relay_.posting<LoadAdError>([](AdsController& a, const LoadAdError& error) {
-    a.PrintStatus("Banner ad failed to load with error: " + error.message);
-    a.OnAdFailedToLoadEvent.invoke();
-  }));
-  banner.on_opening.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Banner ad opening.");
-    a.OnAdOpeningEvent.invoke();
-  }));
-  banner.on_closed.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Banner ad closed.");
-    a.OnAdClosedEvent.invoke();
-  }));
-  banner.on_paid.subscribe(relay_.posting<AdValue>(
-      [](AdsController& a, const AdValue& value) { a.paid_line("Banner ad received a paid event.", value); }));
+  subscribe(banner.on_loaded, "Banner ad loaded.", &AdsController::OnAdLoadedEvent);
+  subscribe(banner.on_load_failed, with_message("Banner ad failed to load with error: "),
+            &AdsController::OnAdFailedToLoadEvent);
+  subscribe(banner.on_opening, "Banner ad opening.", &AdsController::OnAdOpeningEvent);
+  subscribe(banner.on_closed, "Banner ad closed.", &AdsController::OnAdClosedEvent);
+  subscribe(banner.on_paid, paid("Banner ad received a paid event."));
 }
 
 void AdsController::ShowBannerAd() {
@@ -273,28 +281,14 @@ void AdsController::RequestAndLoadInterstitialAd() {
   if (interstitialAd) interstitialAd->destroy();
   interstitialAd = ads->create_interstitial(unit);
   InterstitialAd& ad = *interstitialAd;
-  ad.on_loaded.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Interstitial ad loaded.");
-    a.OnAdLoadedEvent.invoke();
-  }));
-  ad.on_load_failed.subscribe(relay_.posting<LoadAdError>([](AdsController& a, const LoadAdError& error) {
-    a.PrintStatus("Interstitial ad failed to load with error: " + error.message);
-    a.OnAdFailedToLoadEvent.invoke();
-  }));
-  ad.on_opening.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Interstitial ad opening.");
-    a.OnAdOpeningEvent.invoke();
-  }));
-  ad.on_closed.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Interstitial ad closed.");
-    a.OnAdClosedEventInter.invoke();
-  }));
-  ad.on_impression.subscribe(
-      relay_.posting<>([](AdsController& a) { a.PrintStatus("Interstitial ad recorded an impression."); }));
-  ad.on_failed_to_show.subscribe(relay_.posting<AdError>(
-      [](AdsController& a, const AdError&) { a.PrintStatus("Interstitial ad failed to show."); }));
-  ad.on_paid.subscribe(relay_.posting<AdValue>(
-      [](AdsController& a, const AdValue& value) { a.paid_line("Interstitial ad received a paid event.", value); }));
+  subscribe(ad.on_loaded, "Interstitial ad loaded.", &AdsController::OnAdLoadedEvent);
+  subscribe(ad.on_load_failed, with_message("Interstitial ad failed to load with error: "),
+            &AdsController::OnAdFailedToLoadEvent);
+  subscribe(ad.on_opening, "Interstitial ad opening.", &AdsController::OnAdOpeningEvent);
+  subscribe(ad.on_closed, "Interstitial ad closed.", &AdsController::OnAdClosedEventInter);
+  subscribe(ad.on_impression, "Interstitial ad recorded an impression.");
+  subscribe(ad.on_failed_to_show, "Interstitial ad failed to show.");
+  subscribe(ad.on_paid, paid("Interstitial ad received a paid event."));
   ad.load(CreateAdRequest());
 }
 
@@ -346,34 +340,18 @@ void AdsController::RequestAndLoadRewardedAd() {
   std::string unit = unit_for(AdFormat::Rewarded, rewarded_Id);
   rewardedAd = ads->create_rewarded(unit);
   RewardedAd& ad = *rewardedAd;
-  ad.on_loaded.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Reward ad loaded.");
-    a.OnAdLoadedEvent.invoke();
-  }));
-  ad.on_load_failed.subscribe(relay_.posting<LoadAdError>([](AdsController& a, const LoadAdError&) {
-    a.PrintStatus("Reward ad failed to load.");
-    a.OnAdFailedToLoadEvent.invoke();
-  }));
-  ad.on_opening.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Reward ad opening.");
-    a.OnAdOpeningEvent.invoke();
-  }));
-  ad.on_failed_to_show.subscribe(relay_.posting<AdError>([](AdsController& a, const AdError& error) {
-    a.PrintStatus("Reward ad failed to show with error: " + error.message);
-    a.OnAdFailedToShowEvent.invoke();
-  }));
-  ad.on_closed.subscribe(relay_.posting<>([](AdsController& a) {
-    a.PrintStatus("Reward ad closed.");
-    a.OnAdClosedEvent.invoke();
-  }));
-  ad.on_earned_reward.subscribe(relay_.posting<Reward>([](AdsController& a, const Reward& reward) {
-    a.PrintStatus("User earned Reward ad reward: " + double_text(reward.amount));
-    a.OnUserEarnedRewardEvent.invoke();
-  }));
-  ad.on_impression.subscribe(
-      relay_.posting<>([](AdsController& a) { a.PrintStatus("Reward ad recorded an impression."); }));
-  ad.on_paid.subscribe(relay_.posting<AdValue>(
-      [](AdsController& a, const AdValue& value) { a.paid_line("Rewarded ad received a paid event.", value); }));
+  subscribe(ad.on_loaded, "Reward ad loaded.", &AdsController::OnAdLoadedEvent);
+  subscribe(ad.on_load_failed, "Reward ad failed to load.", &AdsController::OnAdFailedToLoadEvent);
+  subscribe(ad.on_opening, "Reward ad opening.", &AdsController::OnAdOpeningEvent);
+  subscribe(ad.on_failed_to_show, with_message("Reward ad failed to show with error: "),
+            &AdsController::OnAdFailedToShowEvent);
+  subscribe(ad.on_closed, "Reward ad closed.", &AdsController::OnAdClosedEvent);
+  subscribe(
+      ad.on_earned_reward,
+      [](const Reward& reward) { return "User earned Reward ad reward: " + double_text(reward.amount); },
+      &AdsController::OnUserEarnedRewardEvent);
+  subscribe(ad.on_impression, "Reward ad recorded an impression.");
+  subscribe(ad.on_paid, paid("Rewarded ad received a paid event."));
   ad.load(CreateAdRequest());
 }
 
@@ -399,23 +377,17 @@ void AdsController::RequestAndLoadRewardedInterstitialAd() {
         }
         a.rewardedInterstitialAd = ad;
         a.PrintStatus("Rewarded Interstitial ad loaded.");
-        ad->on_presented.subscribe(
-            a.relay_.posting<>([](AdsController& s) { s.PrintStatus("Rewarded Interstitial ad presented."); }));
-        ad->on_dismissed.subscribe(a.relay_.posting<>([](AdsController& s) {
-          s.PrintStatus("Rewarded Interstitial ad dismissed.");
-          s.rewardedInterstitialAd = nullptr;
-        }));
-        ad->on_failed_to_present.subscribe(a.relay_.posting<AdError>([](AdsController& s, const AdError& e) {
-          s.PrintStatus("Rewarded Interstitial ad failed to present with error: " + e.message);
-          s.rewardedInterstitialAd = nullptr;
-        }));
-        ad->on_paid.subscribe(a.relay_.posting<AdValue>([](AdsController& s, const AdValue& v) {
-          s.paid_line("Rewarded Interstitial ad received a paid event.", v);
-        }));
-        ad->on_impression.subscribe(a.relay_.posting<>(
-            [](AdsController& s) { s.PrintStatus("Rewarded Interstitial ad recorded an impression."); }));
+        a.subscribe(ad->on_presented, "Rewarded Interstitial ad presented.");
+        a.subscribe(ad->on_dismissed, "Rewarded Interstitial ad dismissed.", nullptr,
+                    &AdsController::forget_rewarded_interstitial);
+        a.subscribe(ad->on_failed_to_present, with_message("Rewarded Interstitial ad failed to present with error: "),
+                    nullptr, &AdsController::forget_rewarded_interstitial);
+        a.subscribe(ad->on_paid, paid("Rewarded Interstitial ad received a paid event."));
+        a.subscribe(ad->on_impression, "Rewarded Interstitial ad recorded an impression.");
       }));
 }
+
+void AdsController::forget_rewarded_interstitial() { rewardedInterstitialAd = nullptr; }
 
 void AdsController::ShowRewardedInterstitialAd() {
   if (!rewardedInterstitialAd) {
@@ -467,27 +439,21 @@ void AdsController::OnAppOpenAdLoad(std::shared_ptr<AppOpenAd> ad, const std::op
 
 void AdsController::ShowAppOpenAd() {
   if (!IsAppOpenAdAvailable()) return;
-  auto clean_up = [](AdsController& a) {
-    a.isShowingAppOpenAd = false;
-    if (a.appOpenAd) std::exchange(a.appOpenAd, nullptr)->destroy();
-    a.RequestAndLoadAppOpenAd();
-  };
   AppOpenAd& ad = *appOpenAd;
-  ad.on_dismissed.subscribe(relay_.posting<>([clean_up](AdsController& a) {
-    a.PrintStatus("App Open ad dismissed.");
-    clean_up(a);
-  }));
-  ad.on_failed_to_present.subscribe(relay_.posting<AdError>([clean_up](AdsController& a, const AdError& error) {
-    a.PrintStatus("App Open ad failed to present with error: " + error.message);
-    clean_up(a);
-  }));
-  ad.on_presented.subscribe(relay_.posting<>([](AdsController& a) { a.PrintStatus("App Open ad opened."); }));
-  ad.on_impression.subscribe(
-      relay_.posting<>([](AdsController& a) { a.PrintStatus("App Open ad recorded an impression."); }));
-  ad.on_paid.subscribe(relay_.posting<AdValue>(
-      [](AdsController& a, const AdValue& value) { a.paid_line("App Open ad received a paid event.", value); }));
+  subscribe(ad.on_dismissed, "App Open ad dismissed.", nullptr, &AdsController::app_open_ended);
+  subscribe(ad.on_failed_to_present, with_message("App Open ad failed to present with error: "), nullptr,
+            &AdsController::app_open_ended);
+  subscribe(ad.on_presented, "App Open ad opened.");
+  subscribe(ad.on_impression, "App Open ad recorded an impression.");
+  subscribe(ad.on_paid, paid("App Open ad received a paid event."));
   isShowingAppOpenAd = true;
   ad.show();
+}
+
+void AdsController::app_open_ended() {
+  isShowingAppOpenAd = false;
+  if (appOpenAd) std::exchange(appOpenAd, nullptr)->destroy();
+  RequestAndLoadAppOpenAd();
 }
 
 }  // namespace sw

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ads_sdk.h"
@@ -121,11 +123,27 @@ class AdsController : public Behaviour {
   void AnalyticsInitialization();
   void OnAppOpenAdLoad(std::shared_ptr<AppOpenAd> ad, const std::optional<LoadAdError>& error);
 
+  // The status line an ad event writes: fixed, or made from the event's arguments.
+  template <class... Args>
+  struct EventLine {
+    EventLine(const char* fixed) : make([text = std::string(fixed)](const Args&...) { return text; }) {}
+    template <std::invocable<const Args&...> Make>
+    EventLine(Make m) : make(std::move(m)) {}
+    std::function<std::string(const Args&...)> make;
+  };
+  // Subscribes the service to an event of an ad it holds. The event's reaction runs on the main
+  // thread: its line, then `hook` fired (if any), then `then` (if any).
+  template <class... Args>
+  void subscribe(AdEvent<Args...>& event, std::type_identity_t<EventLine<Args...>> line,
+                 Event AdsController::*hook = nullptr, void (AdsController::*then)() = nullptr);
+
   std::string unit_for(AdFormat format, const std::string& setting) const;
   void request_banner(std::shared_ptr<BannerView>& slot, AdSize size, AdPosition position);
   void subscribe_banner(BannerView& banner);
   void fallback_step();
-  void paid_line(const std::string& sentence, const AdValue& value);
+  void forget_rewarded_interstitial();
+  // The shown app-open ad is gone: released, and the next one requested.
+  void app_open_ended();
   AdsSdk* sdk() const;
 
   AdsRelay relay_;              // set on awake
