@@ -107,9 +107,9 @@ void menu::start_run(int mode) {
 }
 
 Sequence menu::lod_lvl() {
-  ShowAds(prefs().get_int("mudu", 0) == kVrMode ? 2 : 3);
+  ShowAds(prefs().get_int("mudu", 0) == kVrMode ? MenuAdCue::HideBanners : MenuAdCue::HideBigBanner);
   co_await seconds(1);
-  ShowAds(0);
+  ShowAds(MenuAdCue::Interstitial);
   co_await seconds(3);
   scenes().load(kRideScene);
 }
@@ -129,8 +129,8 @@ void menu::CheckSound() {
 }
 
 void menu::OnExit() {
-  ShowAds(2);
-  ShowAds(6);
+  ShowAds(MenuAdCue::HideBanners);
+  ShowAds(MenuAdCue::FallbackAd);
   show(ExitPopUp, true);
   show(MenuPopUp, false);
 }
@@ -140,7 +140,7 @@ void menu::Yes() { app().quit(); }
 void menu::No() {
   show(ExitPopUp, false);
   show(MenuPopUp, true);
-  ShowAds(1);
+  ShowAds(MenuAdCue::ShowBanners);
 }
 
 std::string menu::developer_page() const { return "https://" + storeHost + "/store/apps/dev?id=" + developerId; }
@@ -149,29 +149,7 @@ void menu::MoreGame() { app().open_url(developer_page()); }
 
 void menu::ShowAds(int type) {
   log().info("Ads type....  " + std::to_string(type));
-  AdsController* service = ads.get();
-  if (!service) return;
-  switch (type) {
-    case 0:
-      service->ShowInterstitialAd();
-      break;
-    case 1:
-      service->ShowBigBannerAd();
-      service->ShowBannerAd();
-      break;
-    case 2:
-      service->HideBigBannerAd();
-      service->HideBannerAd();
-      break;
-    case 3:
-      service->HideBigBannerAd();
-      break;
-    case 6:
-      service->ShowFallbackAd();
-      break;
-    default:
-      break;
-  }
+  if (AdsController* service = ads.get()) perform(static_cast<MenuAdCue>(type), *service);
 }
 
 void menu::OnAnalyticsEvents(const std::string& type) {

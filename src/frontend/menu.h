@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/menu_ad_cues.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/object.h"
@@ -49,7 +50,9 @@ class menu : public Behaviour {
   void MoreGame();
 
   void CheckSound();
+  // Writes the cue's log line, then performs it (menu_ad_cues.h) if the ads service is there.
   void ShowAds(int type);
+  void ShowAds(MenuAdCue cue) { ShowAds(static_cast<int>(cue)); }
   void OnAnalyticsEvents(const std::string& type);
   std::string developer_page() const;
 

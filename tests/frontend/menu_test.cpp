@@ -10,6 +10,8 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "sdk/ads_sandbox.h"
+#include "sdk/install.h"
 #include "support/test_engine.h"
 
 namespace sw {
@@ -17,8 +19,10 @@ namespace {
 
 // The real menu scene, loaded headless.
 struct MenuFixture {
-  explicit MenuFixture(int stored_sound = -1) : t(test::TestEngineOptions{.real_assets = true}) {
+  explicit MenuFixture(int stored_sound = -1, bool ads_sandbox = false)
+      : t(test::TestEngineOptions{.real_assets = true}) {
     if (stored_sound >= 0) t.engine().services().prefs->set_int("sound", stored_sound);
+    if (ads_sandbox) install_sdk_stand_ins(t.engine(), {});
     t.engine().registry().add_static("controller.level", &stand_in_level);
     EXPECT_TRUE(t.engine().load_scene(0));
     t.frames(1);
@@ -177,6 +181,41 @@ TEST(menu, ExitConfirmationAndStoreLink) {
   f.click("ExitBtn");
   f.click("YesBtn");
   EXPECT_TRUE(f.t.engine().quit_requested());
+}
+
+TEST(menu, EachAdCueAsksTheAdsServiceForItsOwnOperations) {
+  struct Case {
+    std::vector<int> cues;
+    bool banner, big_banner;  // on screen afterwards
+    std::string full_screen;  // network of the full-screen ad on screen afterwards, if any
+  };
+  const Case cases[] = {
+      {{0}, true, true, AdsSandbox::kNetwork},
+      {{2}, false, false, ""},
+      {{3}, true, false, ""},
+      {{2, 1}, true, true, ""},
+      {{6}, true, true, AdsSandbox::kFallbackNetwork},
+      {{2, 4, 5, -1, 7}, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.cues));
+    MenuFixture f(-1, true);
+    f.t.seconds(1.6);  // the start-up ads have loaded, both banners are up
+    auto& sandbox = dynamic_cast<AdsSandbox&>(*f.t.engine().services().ads);
+    auto on_screen = [&](AdSize size) {
+      for (const auto& ad : sandbox.on_screen())
+        if (!ad.full_screen && ad.size == size) return true;
+      return false;
+    };
+    ASSERT_TRUE(on_screen(AdSize::banner()) && on_screen(AdSize::medium_rectangle()));
+    for (int cue : c.cues) f.m->ShowAds(cue);
+    EXPECT_EQ(on_screen(AdSize::banner()), c.banner);
+    EXPECT_EQ(on_screen(AdSize::medium_rectangle()), c.big_banner);
+    std::string full_screen;
+    for (const auto& ad : sandbox.on_screen())
+      if (ad.full_screen) full_screen = ad.network;
+    EXPECT_EQ(full_screen, c.full_screen);
+  }
 }
 
 }  // namespace
