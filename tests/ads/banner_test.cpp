@@ -87,5 +87,62 @@ TEST(Banner, HideAndReleaseOfTheBigBanner) {
   for (const auto& line : rig.test().log().lines()) EXPECT_EQ(line.find(" warning "), std::string::npos) << line;
 }
 
+// A placement released while it loads and then requested again: only the new load may report,
+// and only the new banner may come on screen. The first load asks for another position, so a
+// stale result would show where it is not wanted.
+TEST(Banner, AStaleLoadNeverReachesAPlacementReleasedAndRequestedAgain) {
+  struct Case {
+    const char* name;
+    AdSize size;
+    void (*request_elsewhere)(AdsController&);
+    void (*release)(AdsController&);
+    void (*show)(AdsController&);
+    AdPosition wanted;
+  };
+  const Case cases[] = {
+      {"standard", AdSize::banner(), [](AdsController& a) { a.RequestBannerAdLeft(); },
+       [](AdsController& a) { a.DestroyBannerAd(); }, [](AdsController& a) { a.ShowBannerAd(); }, AdPosition::Top},
+      {"big", AdSize::medium_rectangle(),
+       [](AdsController& a) {
+         a.topLefbigbanner = true;
+         a.RequestBigBannerAd();
+         a.topLefbigbanner = false;
+       },
+       [](AdsController& a) { a.DestroyBigBannerAd(); }, [](AdsController& a) { a.ShowBigBannerAd(); },
+       AdPosition::BottomRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsRig rig;
+    HookRecorder& hooks = rig.record_hooks();
+    rig.start_up();
+    auto placed = [&] {
+      std::vector<AdPosition> at;
+      for (const auto& b : banners(rig))
+        if (b.size == c.size) at.push_back(b.position);
+      return at;
+    };
+    ASSERT_EQ(placed().size(), 1u);
+    hooks.calls.clear();
+    rig.mark();
+
+    c.request_elsewhere(rig.ads());
+    rig.seconds(0.25);
+    c.release(rig.ads());
+    c.show(rig.ads());  // requests it again
+    rig.seconds(0.35);  // past the released load's result, before the new one's
+    EXPECT_TRUE(placed().empty());
+    EXPECT_EQ(rig.since_mark(), (std::vector<std::string>{"Requesting Banner ad.", "Requesting Banner ad."}));
+
+    rig.seconds(0.3);
+    EXPECT_EQ(placed(), std::vector<AdPosition>{c.wanted});
+    EXPECT_EQ(rig.since_mark(),
+              (std::vector<std::string>{"Requesting Banner ad.", "Requesting Banner ad.", "Banner ad loaded."}));
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"Loaded"});
+    EXPECT_EQ(banners(rig).size(), 2u) << "the other placement stays";
+    for (const auto& line : rig.test().log().lines()) EXPECT_EQ(line.find(" warning "), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 }  // namespace sw::test
