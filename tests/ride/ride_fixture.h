@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,16 @@ class RideTest : public testing::Test {
   }
   void frame(int n = 1) { t->frames(n); }
   void seconds(double s) { t->seconds(s); }
-  // Runs frames until the controller's run has passed the go signal.
+  // Runs frames until the controller's run has passed the go signal, 6 s into it; a run whose
+  // countdown stands still (time stopped, or a fault) throws after 10 s of real time instead.
   void ride_to_go() {
-    while (!ctl().shuru_kar_dia) frame();
+    double t0 = clock().unscaled_time();
+    while (!ctl().shuru_kar_dia) {
+      if (clock().unscaled_time() - t0 > kGoWithin) throw std::runtime_error("no go signal within 10 s");
+      frame();
+    }
   }
+  static constexpr double kGoWithin = 10;
 
   GameObject& player() { return *t->world().find("Player"); }
   controller& ctl() { return *player().get_component<controller>(); }

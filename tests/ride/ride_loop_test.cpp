@@ -62,5 +62,11 @@ TEST_F(RideLoop, VrRestartCountdownReloadsBelowOne) {
   EXPECT_EQ(controller::level, 1);
 }
 
+TEST_F(RideLoop, RideToGoGivesUpOnACountdownThatStandsStill) {
+  start_ride();
+  clock().set_time_scale(0);
+  EXPECT_THROW(ride_to_go(), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace sw::test
