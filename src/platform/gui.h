@@ -5,7 +5,7 @@
 //   void on_gui() override {
 //     gui().set_matrix(Mat4::scale({screen().width() / 1280.0f, screen().height() / 800.0f, 1}));
 //     gui().draw_texture({0, 0, 1280, 115}, band);
-//     if (gui().button({1212, 10, 70, 70}, "", pause_style)) pause();
+//     if (gui().button({1212, 10, 70, 70}, "", pause_style, "pause")) pause();
 //     gui().label({0, 185, 80, 20}, "12.5 Km", score_style);
 //   }
 //
@@ -93,8 +93,10 @@ class Gui {
   // Text with the style's font, size, colour and alignment over its normal background.
   virtual void label(const Rect& rect, std::string_view text, const GuiStyle& style) = 0;
   // True in the pass in which the pointer is released over the button after being pressed over
-  // it; that pass's event is then Used.
-  virtual bool button(const Rect& rect, std::string_view text, const GuiStyle& style) = 0;
+  // it; that pass's event is then Used. The id names the control in the drawn list, so a test or
+  // the built-in player can find it whatever it looks like; empty: none.
+  virtual bool button(const Rect& rect, std::string_view text, const GuiStyle& style, std::string_view id) = 0;
+  bool button(const Rect& rect, std::string_view text, const GuiStyle& style) { return button(rect, text, style, {}); }
 };
 
 }  // namespace sw

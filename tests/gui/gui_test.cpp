@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/input_state.h"
 #include "engine/core/screen_service.h"
@@ -31,7 +33,7 @@ class CanvasHud : public Behaviour {
     gui().set_matrix(Mat4::scale({screen().width() / 1280.0f, screen().height() / 800.0f, 1}));
     passes.push_back(gui().event_type());
     GuiEventType before = gui().event_type();
-    if (gui().button(kButton, "", style)) clicked_in.push_back(before);
+    if (gui().button(kButton, "", style, "pause")) clicked_in.push_back(before);
     gui().draw_texture(kPanel, picture);
   }
 };
@@ -119,8 +121,17 @@ TEST(ImmediateGui, StateDumpListsTheLastRepaint) {
   f.hud->style.normal->set_path("ui/pause.png");
   f.t.object("fps").add_component<CornerLabel>();
   f.t.frames(1);
+  const auto& items = f.t.engine().gui().draw_list().items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].id, "pause");  // the control's own id, for finding it in the list
+  EXPECT_EQ(items[2].id, "");
   auto gui = dump_state(f.t.engine())["gui"];
   ASSERT_EQ(gui.size(), 3u);
+  for (const auto& item : gui) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : item.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "rect", "screen_rect", "text", "texture"}));
+  }
   EXPECT_EQ(gui[0]["kind"], "button");
   EXPECT_EQ(gui[0]["texture"], "ui/pause.png");
   EXPECT_EQ(gui[0]["text"], "");

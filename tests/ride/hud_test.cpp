@@ -333,8 +333,9 @@ class RecordingGui : public Gui {
     calls.push_back({pass_, r});
     real_.label(r, text, s);
   }
-  bool button(const Rect& r, std::string_view text, const GuiStyle& s) override {
-    bool clicked = real_.button(r, text, s);
+  using Gui::button;
+  bool button(const Rect& r, std::string_view text, const GuiStyle& s, std::string_view id) override {
+    bool clicked = real_.button(r, text, s, id);
     calls.push_back({pass_, r, clicked});
     return clicked;
   }

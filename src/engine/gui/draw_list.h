@@ -32,6 +32,7 @@ struct GuiDrawItem {
   std::shared_ptr<Texture> texture;
   std::string text;  // labels and buttons; drawn over the picture, never clipped or wrapped
   GuiStyle style;    // labels and buttons: font, size (GUI units), colour, alignment
+  std::string id;    // buttons: the id the control was drawn with; may be empty
 
   Rect screen_rect() const { return transform_rect(matrix, rect); }
 };

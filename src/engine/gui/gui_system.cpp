@@ -62,15 +62,15 @@ void GuiSystem::run_pass(const PassEvent& e) {
 
 void GuiSystem::draw_texture(const Rect& rect, const std::shared_ptr<Texture>& texture) {
   if (event_.type != GuiEventType::Repaint) return;
-  list_.items.push_back({GuiDrawItem::Kind::Texture, rect, matrix_, texture, {}, {}});
+  list_.items.push_back({GuiDrawItem::Kind::Texture, rect, matrix_, texture, {}, {}, {}});
 }
 
 void GuiSystem::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
   if (event_.type != GuiEventType::Repaint) return;
-  list_.items.push_back({GuiDrawItem::Kind::Label, rect, matrix_, style.normal, std::string(text), style});
+  list_.items.push_back({GuiDrawItem::Kind::Label, rect, matrix_, style.normal, std::string(text), style, {}});
 }
 
-bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& style) {
+bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& style, std::string_view id) {
   Rect on_screen = transform_rect(matrix_, rect);
   bool over = on_screen.contains(pointer());
   bool is_hot = hot_ && hot_->owner == current_ && hot_->screen == on_screen;
@@ -92,7 +92,8 @@ bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& 
         picture = style.active;
       else if (over && !hot_ && style.hover)
         picture = style.hover;
-      list_.items.push_back({GuiDrawItem::Kind::Button, rect, matrix_, std::move(picture), std::string(text), style});
+      list_.items.push_back(
+          {GuiDrawItem::Kind::Button, rect, matrix_, std::move(picture), std::string(text), style, std::string(id)});
       return false;
     }
     default:

@@ -27,7 +27,8 @@ class GuiSystem : public Gui, public EngineSystem {
   Key event_key() const override { return event_.key; }
   void draw_texture(const Rect& rect, const std::shared_ptr<Texture>& texture) override;
   void label(const Rect& rect, std::string_view text, const GuiStyle& style) override;
-  bool button(const Rect& rect, std::string_view text, const GuiStyle& style) override;
+  using Gui::button;
+  bool button(const Rect& rect, std::string_view text, const GuiStyle& style, std::string_view id) override;
 
   // Layout, one pass per input event of this frame, repaint.
   void overlay() override;
