@@ -130,6 +130,14 @@ void Autopilot::tap_element(const std::string& path) {
   }
 }
 
+void Autopilot::tap_button(std::string_view id) {
+  for (const GuiDrawItem& item : engine_.gui().draw_list().items) {
+    if (item.kind != GuiDrawItem::Kind::Button || item.id != id) continue;
+    Rect r = item.screen_rect();
+    return tap({r.x + r.width / 2, r.y + r.height / 2});
+  }
+}
+
 void Autopilot::tap(Vec2 top_left) {
   double now = engine_.clock().unscaled_time();
   if (now < next_tap_ || release_) return;
@@ -145,28 +153,20 @@ void Autopilot::tap(Vec2 top_left) {
 void Autopilot::ride(GameObject& player, controller& run) {
   InputState& in = engine_.input();
   double now = engine_.clock().unscaled_time();
-  // Screens that want a tap: the game-over screen's restart, the pause screen's resume.
-  auto tap_button = [&](const GuiStyle& style) {
-    for (const GuiDrawItem& item : engine_.gui().draw_list().items) {
-      if (item.kind != GuiDrawItem::Kind::Button || !style.normal || item.texture != style.normal) continue;
-      Rect r = item.screen_rect();
-      tap({r.x + r.width / 2, r.y + r.height / 2});
-      return;
-    }
-  };
-  if (run.isgo && !run.ywyl && !run.mood) {
+  RunPhase phase = run.phase();
+  if (has_failed(phase) && !run.mood) {
     if (over_since_ < 0) over_since_ = now;
-    if (now - over_since_ >= kGameOverWait) tap_button(run.restart);
+    if (now - over_since_ >= kGameOverWait) tap_button(controller::kRestartButton);
     in.set_acceleration({0, 0, -1});
     return;
   }
   over_since_ = -1;
-  if (run.isgp && !run.isgo) {
-    tap_button(run.resume);
+  if (phase == RunPhase::Paused) {
+    tap_button(controller::kResumeButton);
     return;
   }
 
-  if (run.shuru_kar_dia && !run.isgo && looking_away(now)) {
+  if (phase == RunPhase::Riding && looking_away(now)) {
     in.set_acceleration({drift_, 0, -1});
     return;
   }
@@ -179,7 +179,7 @@ void Autopilot::ride(GameObject& player, controller& run) {
     std::vector<Thing> avoid, collect;
     std::optional<float> next_flag_x;
     float next_flag_z = std::numeric_limits<float>::max();
-    bool flags_wanted = run.mode != 0;
+    bool flags_wanted = run.mode != MissionKind::Distance;
     engine_.world().for_each_object([&](GameObject& o) {
       if (!o.active_in_hierarchy()) return;
       Vec3 p = o.transform().position();

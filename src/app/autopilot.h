@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -48,6 +49,7 @@ class Autopilot {
   float plan(float x, float z, float speed, const std::vector<Thing>& avoid, const std::vector<Thing>& collect,
              std::optional<float> next_flag_x);
   void tap_element(const std::string& path);
+  void tap_button(std::string_view id);  // an overlay button, by the id it was drawn with
   void tap(Vec2 top_left_pixels);
 
   Engine& engine_;

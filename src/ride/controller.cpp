@@ -11,7 +11,6 @@
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/time.h"
-#include "platform/tween.h"
 
 namespace sw {
 
@@ -165,6 +164,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .method("awaz_nikalo", &controller::awaz_nikalo);
 }
 
+// The mission screen: the camera rig by play mode, the countdown and the run's mission.
 void controller::start() {
   bool vr = prefs().get_int("mudu", 0) != 0;
   mood = vr;
@@ -188,22 +188,26 @@ void controller::start() {
 }
 
 void controller::choose_mission() {
-  mode = random().range(0, 3);
-  if (mode == 2) {
-    show_flags(laal_mat);
-    target_red = level + 2 + random().range(0, 3);
-  } else if (mode == 1) {
-    show_flags(neela_mat);
-    target_blue = 2 * level + random().range(0, 2);
-  } else {
-    for (const auto& f : jhanday_) set_active(f, false);
-    target = 2 * level;
+  mode = static_cast<MissionKind>(random().range(0, 3));
+  switch (mode) {
+    case MissionKind::RedFlags:
+      show_flags(laal_mat);
+      target_red = level + 2 + random().range(0, 3);
+      break;
+    case MissionKind::BlueFlags:
+      show_flags(neela_mat);
+      target_blue = 2 * level + random().range(0, 2);
+      break;
+    case MissionKind::Distance:
+      for (const auto& f : jhanday_) set_active(f, false);
+      target = 2 * level;
+      break;
   }
-  set_active(msn_dis, mode == 0);
-  set_active(msn_blue, mode == 1);
-  set_active(msn_red, mode == 2);
-  set_active(coll1, mode != 0);
-  set_active(coll2, mode != 0);
+  set_active(msn_dis, mode == MissionKind::Distance);
+  set_active(msn_blue, mode == MissionKind::BlueFlags);
+  set_active(msn_red, mode == MissionKind::RedFlags);
+  set_active(coll1, mode != MissionKind::Distance);
+  set_active(coll2, mode != MissionKind::Distance);
 }
 
 void controller::show_flags(const std::vector<std::shared_ptr<Material>>& materials) {
@@ -216,22 +220,21 @@ void controller::show_flags(const std::vector<std::shared_ptr<Material>>& materi
   }
 }
 
+// Ready, 4 s into the run.
 void controller::shuru_karo() {
-  ooo = true;
+  enter(RunPhase::Ready);
   invoke("ooo_false", 1);
   invoke("ttt_false", 2);
 }
 
-void controller::ooo_false() {
-  ooo = false;
-  ttt = true;
-}
+// Go, at 5 s.
+void controller::ooo_false() { enter(RunPhase::Go); }
 
+// Riding, at 6 s: the go signal.
 void controller::ttt_false() {
-  ttt = false;
+  enter(RunPhase::Riding);
   if (rb) rb->set_constraints(kFreezeRotation);
   game_object().send_message("chootia");
-  shuru_kar_dia = true;
   set_active(cnvs, mood);
   if (anim) {
     anim->clip = sk;
@@ -260,223 +263,150 @@ void controller::play(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void controller::update() {
-  if (!ads.alive()) {
-    if (GameObject* o = scenes().find("AdsManager")) ads = o->get_component<AdsController>();
+  find_ads();
+  // The test sees last frame's distance. A ride paused as it reaches its target completes once it
+  // resumes: the completion waits on game time, which the pause has stopped, and its screen would
+  // hide the pause controls.
+  if (target_reached() && is_running(phase_)) OnGameComplete();
+  measure();
+  if (phase_ != RunPhase::Paused) steer();
+  if (!shuru_kar_dia) count_up_countdown();
+  if (phase_ == RunPhase::Restarting) count_down_restart();
+  if (input().key_up(Key::Escape) && is_running(phase_)) {
+    ShowAds(RideAdCue::ShowBanners);
+    pause_run();
   }
+  step_fade();
+}
 
-  bool reached = mode == 2   ? red_count >= target_red
-                 : mode == 1 ? blue_count >= target_blue
-                 : mode == 0 ? dis >= static_cast<float>(target)
-                             : false;
-  // A ride paused as it reaches its target completes once it resumes: the completion waits on
-  // game time, which the pause has stopped, and its screen would hide the pause controls.
-  if (reached && !isgo && !isgp) OnGameComplete();
+void controller::find_ads() {
+  if (ads.alive()) return;
+  if (GameObject* o = scenes().find("AdsManager")) ads = o->get_component<AdsController>();
+}
 
+bool controller::target_reached() const {
+  switch (mode) {
+    case MissionKind::RedFlags:
+      return red_count >= target_red;
+    case MissionKind::BlueFlags:
+      return blue_count >= target_blue;
+    case MissionKind::Distance:
+      return dis >= static_cast<float>(target);
+  }
+  return false;  // a mode a scene made up: never
+}
+
+void controller::measure() {
   if (rb) speed = rb->velocity().length();
   dis = (transform().position().z - kDistanceOrigin) / kDistanceScale;
-
-  if (!isgp) {
-    Vec3 p = transform().position();
-    if (!app().is_editor()) {
-      float a = input().acceleration().x;
-      p.x += kTiltGain * time().delta() * std::fabs(a) * a;
-      transform().set_position(p);
-    } else {
-      float h = input().axis("Horizontal");
-      float v = rb ? rb->velocity().length() : 0.0f;
-      p.x += (h / kEditorSideDivisor) * v / kEditorSpeedDivisor;
-      transform().set_position(p);
-      h = input().axis("Horizontal");
-      v = rb ? rb->velocity().length() : 0.0f;
-      Vec3 e = transform().euler_angles();
-      transform().set_euler_angles({e.x, h * kEditorHeadingGain * v / kEditorSpeedDivisor, e.z});
-    }
-  }
-
-  if (!shuru_kar_dia) {
-    tame += time().delta();
-    if (tame > 2)
-      wnum = one1;
-    else if (tame > 1)
-      wnum = two2;
-  }
-
-  if (cdown) {
-    mc_show = false;
-    tame -= time().unscaled_delta();
-    if (tame < 1) scenes().load(scenes().active_name());
-  }
-
-  if (input().key_up(Key::Escape) && !isgo && !isgp) {
-    ShowAds(1);
-    isgp = true;
-    time().set_time_scale(0);
-  }
-
-  if (fade && mat) {
-    float a = mat->color.a;
-    if (fin_fout) {
-      if (a >= 1)
-        fade = false;
-      else
-        mat->color.a = a + kFadeInStep;
-    } else {
-      if (a <= 0)
-        fade = false;
-      else
-        mat->color.a = a - kFadeOutStep;
-    }
-  }
 }
 
-void controller::on_trigger_enter(Collider& other) {
-  GameObject& o = other.game_object();
-  const std::string& name = o.name();
-  auto has = [&](const char* part) { return name.find(part) != std::string::npos; };
-
-  if (o.compare_tag("hurdle") && !satt_lag_gai) {
-    satt_lag_gai = true;
-    std::shared_ptr<AudioClip> sound;
-    float r = 0;
-    bool named = true;
-    if (has("MEP_Con")) {
-      log().info("sukhi tehni");
-      r = random().range(0.9f, 1.0f);
-      sound = tehni;
-    } else if (has("pine")) {
-      r = random().range(0.5f, 0.6f);
-      sound = pine;
-    } else if (has("Mesh")) {
-      log().info("watta");
-      r = random().range(0.7f, 0.8f);
-      sound = watta;
-    } else {
-      named = false;
-    }
-    if (named) {
-      taqat -= r * speed / 5;
-      if (taqat <= 0 && !isgo) {
-        play(marne_ki_awaz);
-        start_sequence(game_over());
-      } else {
-        play(sound);
-      }
-    }
-    start_sequence(bahaal_karo());
-  }
-  if (o.compare_tag("panda")) {
-    taqat = 0;
-    tweens().shake_position(transform(), 1, {1, 1, 1});
-    play(marne_ki_awaz);
-    start_sequence(game_over());
-  }
-  if (o.compare_tag("one1")) {
-    log().info("oneee");
-    if (pehla_tota && dusra_tota) {
-      Vec3 a = pehla_tota->transform().local_position();
-      Vec3 b = dusra_tota->transform().local_position();
-      dusra_tota->transform().set_local_position({b.x, a.y - kSegmentDrop, a.z + kSegmentLength});
-    }
-  }
-  if (o.compare_tag("two2")) {
-    log().info("twooo");
-    if (pehla_tota && dusra_tota) {
-      Vec3 a = pehla_tota->transform().local_position();
-      Vec3 b = dusra_tota->transform().local_position();
-      pehla_tota->transform().set_local_position({a.x, b.y - kSegmentDrop, b.z + kSegmentLength});
-    }
-  }
-  if (name == "Box004") {
-    play(flag_ki_awaz);
-    if (mode == 2)
-      ++red_count;
-    else if (mode == 1)
-      ++blue_count;
-    if (red_count >= target_red && blue_count >= target_blue && !awaz_de_di) {
-      awaz_de_di = true;
-      start_sequence(awaz_nikalo());
-    }
+// Sideways only: the motion component drives the rider forward and keeps it in the lane.
+void controller::steer() {
+  Vec3 p = transform().position();
+  if (!app().is_editor()) {
+    float a = input().acceleration().x;
+    p.x += kTiltGain * time().delta() * std::fabs(a) * a;
+    transform().set_position(p);
     return;
   }
-  if (o.compare_tag("finish")) start_sequence(game_over());
+  float h = input().axis("Horizontal");
+  float v = rb ? rb->velocity().length() : 0.0f;
+  p.x += (h / kEditorSideDivisor) * v / kEditorSpeedDivisor;
+  transform().set_position(p);
+  h = input().axis("Horizontal");
+  v = rb ? rb->velocity().length() : 0.0f;
+  Vec3 e = transform().euler_angles();
+  transform().set_euler_angles({e.x, h * kEditorHeadingGain * v / kEditorSpeedDivisor, e.z});
 }
 
-Sequence controller::bahaal_karo() {
-  co_await seconds(1);
-  satt_lag_gai = false;
+// The mission screen's number, until the go signal (also beneath a run that ended before it).
+void controller::count_up_countdown() {
+  tame += time().delta();
+  if (tame > 2)
+    wnum = one1;
+  else if (tame > 1)
+    wnum = two2;
 }
 
-Sequence controller::awaz_nikalo() {
-  co_await seconds(1);
-  play(jeet_ki_awaz);
+// Real time, from 3: the reload is asked for every frame until it happens.
+void controller::count_down_restart() {
+  tame -= time().unscaled_delta();
+  if (tame < 1) scenes().load(scenes().active_name());
 }
 
+// Per frame, not per second: a fade runs on while time stands still.
+void controller::step_fade() {
+  if (!fade || !mat) return;
+  float a = mat->color.a;
+  if (fin_fout) {
+    if (a >= 1)
+      fade = false;
+    else
+      mat->color.a = a + kFadeInStep;
+  } else {
+    if (a <= 0)
+      fade = false;
+    else
+      mat->color.a = a - kFadeOutStep;
+  }
+}
+
+// Paused: by the back key at once, by the pause control with its banners half a second later.
+void controller::pause_run() {
+  enter(RunPhase::Paused);
+  time().set_time_scale(0);
+}
+
+void controller::on_pause_control() {
+  start_sequence(AdWait());
+  pause_run();
+}
+
+Sequence controller::AdWait() {
+  co_await real_seconds(0.5);
+  ShowAds(RideAdCue::ShowBanners);
+}
+
+// Resumed after the cue's ad, 2.5 s of real time with the game still frozen.
+Sequence controller::waittoResumeScene(RideAdCue cue) {
+  isloading = true;
+  co_await real_seconds(0.5);
+  ShowAds(cue);
+  co_await real_seconds(2);
+  isloading = false;
+  time().set_time_scale(1);
+  if (phase_ == RunPhase::Paused) enter(paused_from_);
+}
+
+// Success, then Completing and Completed: mission complete, the level up, the reload.
 void controller::OnGameComplete() {
   if (iscomplete) return;
   start_sequence(kuta_jeet_gya());
   iscomplete = true;
 }
 
-void controller::ShowAds(int32_t type) {
-  AdsController* a = ads.get();
-  if (!a) return;
-  switch (type) {
-    case 0:
-      a->ShowInterstitialAd();
-      a->HideBigBannerAd();
-      break;
-    case 1:
-      a->ShowBigBannerAd();
-      a->ShowBannerAd();
-      break;
-    case 2:
-      a->HideBigBannerAd();
-      a->HideBannerAd();
-      break;
-    case 3:
-      a->ShowInterstitialAd();
-      break;
-    case 5:
-      a->HideBannerAd();
-      break;
-    default:
-      break;
-  }
-}
-
-void controller::OnAnalyticsEvents(const std::string& type, int32_t value) {
-  log().info("type: " + type + "   :: value: " + std::to_string(value));
-  if (AdsController* a = ads.get())
-    if (auto* events = a->game_object().get_component<CustomEvents>()) events->LevelEvent(type, value);
-}
-
-void controller::store_best() {
-  if (dis > prefs().get_float("best", 0)) prefs().set_float("best", dis);
-}
-
 Sequence controller::kuta_jeet_gya() {
-  isgo = true;
-  ywyl = true;
+  enter(RunPhase::Success);
   level += 1;
-  mc_show = true;
   start_sequence(mc_false());
   store_best();
   // Until the completion is reported, the creature can still fail the run; then the failure's
   // own sequence reports and reloads and this one stops, so a run reports one outcome.
   if (!mood) {
     co_await seconds(1);
-    if (!ywyl) co_return;
+    if (has_failed(phase_)) co_return;
     isloading = true;
     co_await seconds(0.5);
-    if (!ywyl) co_return;
-    ShowAds(3);
+    if (has_failed(phase_)) co_return;
+    ShowAds(RideAdCue::Interstitial);
     co_await real_seconds(2);
   } else {
     co_await real_seconds(2);
   }
-  if (!ywyl) co_return;
+  if (has_failed(phase_)) co_return;
   OnAnalyticsEvents("LevelCompleted", level);
-  outcome_sent = true;
+  enter(RunPhase::Completed);
   isloading = false;
   fade_in();
   co_await real_seconds(1);
@@ -485,17 +415,17 @@ Sequence controller::kuta_jeet_gya() {
 
 Sequence controller::mc_false() {
   co_await seconds(1);
-  mc_show = false;
+  enter(RunPhase::Completing);
 }
 
+// Failed, and in VR mode Restarting: time stops, the failure is reported, the level goes back to 1.
 Sequence controller::game_over() {
   // Already failing, or the completion has been reported: a deadly contact changes nothing.
-  if (isgo && (!ywyl || outcome_sent)) co_return;
+  if (has_failed(phase_) || phase_ == RunPhase::Completed) co_return;
   isloading = false;  // an overturned completion's loading screen gives way to game over
   time().set_time_scale(0);
   if (rb) rb->set_velocity({0, 0, 0});
-  ywyl = false;
-  isgo = true;
+  enter(RunPhase::Failed);
   co_await real_seconds(0.3);
   OnAnalyticsEvents("LevelFailed", level);
   co_await real_seconds(0.5);
@@ -506,42 +436,95 @@ Sequence controller::game_over() {
     level = 1;
     time().set_time_scale(1);
     co_await seconds(1);
-    cdown = true;
+    enter(RunPhase::Restarting);
   } else {
-    ShowAds(1);
+    ShowAds(RideAdCue::ShowBanners);
     level = 1;
   }
 }
 
+void controller::store_best() {
+  if (dis > prefs().get_float("best", 0)) prefs().set_float("best", dis);
+}
+
+void controller::OnAnalyticsEvents(const std::string& type, int32_t value) {
+  log().info("type: " + type + "   :: value: " + std::to_string(value));
+  if (AdsController* a = ads.get())
+    if (auto* events = a->game_object().get_component<CustomEvents>()) events->LevelEvent(type, value);
+}
+
+// Back to the menu (0) or a restart (1) from the pause or game-over screen.
 Sequence controller::waitloadScene(int32_t scene_index) {
   isloading = true;
   co_await real_seconds(0.5);
-  if (scene_index == 1) ShowAds(0);
-  if (scene_index == 0) ShowAds(3);
+  if (scene_index == 1) ShowAds(RideAdCue::InterstitialAndHideBigBanner);
+  if (scene_index == 0) ShowAds(RideAdCue::Interstitial);
   co_await real_seconds(2);
   time().set_time_scale(1);
   scenes().load(scene_index);
 }
 
-Sequence controller::AdWait() {
-  co_await real_seconds(0.5);
-  ShowAds(1);
+void controller::ShowAds(int32_t type) {
+  if (AdsController* a = ads.get()) perform_ride_ad_cue(*a, type);
 }
 
-Sequence controller::waittoResumeScene(int32_t val) {
-  isloading = true;
-  co_await real_seconds(0.5);
-  ShowAds(val);
-  co_await real_seconds(2);
-  isloading = false;
-  time().set_time_scale(1);
-  isgp = false;
-}
-
-void controller::on_pause_control() {
-  start_sequence(AdWait());
-  isgp = true;
-  time().set_time_scale(0);
+void controller::enter(RunPhase next) {
+  // A resume goes back to where the pause came from.
+  if (phase_ == RunPhase::Paused && next == paused_from_) {
+    isgp = false;
+    phase_ = next;
+    return;
+  }
+  switch (next) {
+    case RunPhase::Mission:
+      return;  // where every run begins; nothing leads back to it
+    case RunPhase::Ready:
+      ooo = true;
+      break;
+    case RunPhase::Go:
+      ooo = false;
+      ttt = true;
+      break;
+    case RunPhase::Riding:
+      ttt = false;
+      shuru_kar_dia = true;
+      break;
+    case RunPhase::Paused:
+      if (!is_running(phase_)) return;
+      isgp = true;
+      paused_from_ = phase_;
+      break;
+    case RunPhase::Success:
+      isgo = true;
+      ywyl = true;
+      mc_show = true;
+      break;
+    case RunPhase::Completing:
+      mc_show = false;
+      if (phase_ != RunPhase::Success) return;  // overturned or reported: only the picture goes
+      break;
+    case RunPhase::Completed:
+      outcome_sent = true;
+      break;
+    case RunPhase::Failed:
+      isgo = true;
+      ywyl = false;
+      break;
+    case RunPhase::Restarting:
+      cdown = true;
+      mc_show = false;
+      break;
+  }
+  // The countdown runs on scaled time beneath the rest: a stage due in the frame of a pause is
+  // where the resume returns, and one after the run is over moves only its flags.
+  if (is_countdown_stage(next)) {
+    if (phase_ == RunPhase::Paused) {
+      paused_from_ = next;
+      return;
+    }
+    if (is_over(phase_)) return;
+  }
+  phase_ = next;
 }
 
 }  // namespace sw

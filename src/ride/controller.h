@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/ads_controller.h"
@@ -15,6 +16,9 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "ride/mission_kind.h"
+#include "ride/ride_ad_cues.h"
+#include "ride/run_phase.h"
 
 namespace sw {
 
@@ -31,16 +35,17 @@ class controller : public Behaviour {
 
   static inline int32_t level = 1;  // current level; survives scene loads
 
-  // Run state.
-  bool isgo = false;           // the run is over
-  bool isgp = false;           // paused
-  bool ywyl = false;           // while isgo: completed (true) or failed
-  bool mc_show = false;        // the success picture is up
-  bool fin_fout = false;       // cover fade direction: towards opaque when set
-  bool fade = false;           // a cover fade runs
-  bool shuru_kar_dia = false;  // the ride has started (go signal)
-  bool cdown = false;          // VR restart countdown runs
-  int32_t mode = 0;            // mission: 0 distance, 1 blue flags, 2 red flags
+  // Run state. The phase flags (isgo, isgp, ywyl, mc_show, shuru_kar_dia, cdown, ooo, ttt,
+  // outcome_sent) are what scenes and state dumps see of phase(); enter() alone writes them.
+  bool isgo = false;                         // the run is over
+  bool isgp = false;                         // paused
+  bool ywyl = false;                         // while isgo: completed (true) or failed
+  bool mc_show = false;                      // the success picture is up
+  bool fin_fout = false;                     // cover fade direction: towards opaque when set
+  bool fade = false;                         // a cover fade runs
+  bool shuru_kar_dia = false;                // the ride has started (go signal)
+  bool cdown = false;                        // VR restart countdown runs
+  MissionKind mode = MissionKind::Distance;  // this run's mission
   int32_t red_count = 0;
   int32_t blue_count = 0;
   int32_t target_red = 0;
@@ -92,8 +97,17 @@ class controller : public Behaviour {
   // Overlay styles.
   GuiStyle pause, menu, restart, resume, ls_laal, ls_neela, new_ls, ls_score, ls_scoreLevel, loadText;
 
+  // Ids of the overlay's buttons in the GUI's draw list.
+  static constexpr std::string_view kPauseButton = "pause", kMenuButton = "menu", kRestartButton = "restart",
+                                    kResumeButton = "resume";
+
+  RunPhase phase() const { return phase_; }
+  // The one way from phase to phase: moves the run on and writes the phase flags to match.
+  void enter(RunPhase next);
+
   void start() override;
   void update() override;
+  // The contacts: hurdles, the creature, the course markers, flags, the end volume.
   void on_trigger_enter(Collider& other) override;
   // The overlay HUD: every screen of the run on the native_width x native_height canvas.
   void on_gui() override;
@@ -115,21 +129,42 @@ class controller : public Behaviour {
   void on_pause_control();
   void on_menu_control() { start_sequence(waitloadScene(0)); }
   void on_restart_control() { start_sequence(waitloadScene(1)); }
-  void on_resume_control() { start_sequence(waittoResumeScene(0)); }
+  void on_resume_control() { start_sequence(waittoResumeScene(RideAdCue::InterstitialAndHideBigBanner)); }
 
  private:
   void OnGameComplete();
+  // The ride's ad cue of that number (ride_ad_cues.h); nothing while the ads service is absent.
   void ShowAds(int32_t type);
+  void ShowAds(RideAdCue cue) { ShowAds(cue_number(cue)); }
   void OnAnalyticsEvents(const std::string& type, int32_t value);
   Sequence waitloadScene(int32_t scene_index);
   Sequence AdWait();
-  Sequence waittoResumeScene(int32_t val);
+  Sequence waittoResumeScene(RideAdCue cue);
 
   void choose_mission();
   void show_flags(const std::vector<std::shared_ptr<Material>>& materials);
+  bool target_reached() const;
+  void pause_run();
   void store_best();
   void play(const std::shared_ptr<AudioClip>& clip);
   void set_cover_alpha(float a);
+
+  // The steps of a frame, in their order.
+  void find_ads();
+  void measure();
+  void steer();
+  void count_up_countdown();
+  void count_down_restart();
+  void step_fade();
+
+  // What the contacts do (controller_contacts.cpp).
+  void hit_hurdle(float loss_min, float loss_max, const std::shared_ptr<AudioClip>& sound);
+  void meet_creature();
+  void move_segment_ahead(const Ref<GameObject>& moved, const Ref<GameObject>& behind);
+  void take_flag();
+
+  RunPhase phase_ = RunPhase::Mission;
+  RunPhase paused_from_ = RunPhase::Mission;  // where a resume returns
 };
 
 }  // namespace sw

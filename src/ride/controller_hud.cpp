@@ -2,6 +2,7 @@
 // pause, success, game over and the loading overlay, in the Simple and the VR (one per eye) layout.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 #include "ride/controller.h"
@@ -47,19 +48,23 @@ class Hud {
     std::string text;
     const GuiStyle* style = nullptr;
     Rect simple_text{545, 536, 40, 20}, left_text{225, 536, 40, 20};
-    if (c_.mode == 2) {
-      icon = &c_.redf;
-      text = "Pick " + std::to_string(c_.target_red) + " RED Flags";
-      style = &c_.ls_laal;
-    } else if (c_.mode == 1) {
-      icon = &c_.bluf;
-      text = "Pick " + std::to_string(c_.target_blue) + " BLUE Flags";
-      style = &c_.ls_neela;
-    } else if (c_.mode == 0) {
-      text = "Survive for " + std::to_string(c_.target) + " Km";
-      style = &c_.new_ls;
-      simple_text = {480, 525, 40, 20};
-      left_text = {160, 525, 40, 20};
+    switch (c_.mode) {
+      case MissionKind::RedFlags:
+        icon = &c_.redf;
+        text = "Pick " + std::to_string(c_.target_red) + " RED Flags";
+        style = &c_.ls_laal;
+        break;
+      case MissionKind::BlueFlags:
+        icon = &c_.bluf;
+        text = "Pick " + std::to_string(c_.target_blue) + " BLUE Flags";
+        style = &c_.ls_neela;
+        break;
+      case MissionKind::Distance:
+        text = "Survive for " + std::to_string(c_.target) + " Km";
+        style = &c_.new_ls;
+        simple_text = {480, 525, 40, 20};
+        left_text = {160, 525, 40, 20};
+        break;
     }
     // Both eyes' icons come before both eyes' texts.
     if (icon) twice({495, 525, 36, 42}, {175, 525, 36, 42}, *icon);
@@ -72,7 +77,7 @@ class Hud {
       return;
     }
     // The pause takes effect at once, but this pass still draws the whole HUD.
-    if (control({1212, 10, 70, 70}, c_.pause)) c_.on_pause_control();
+    if (control({1212, 10, 70, 70}, c_.pause, controller::kPauseButton)) c_.on_pause_control();
     g_.draw_texture({10, 10, 100, 100}, c_.saadaLevel);
     g_.label({10, 10, 100, 100}, std::to_string(controller::level), c_.ls_scoreLevel);
     g_.draw_texture({0, 120, 100, 200}, c_.saadaKhabba);
@@ -85,21 +90,19 @@ class Hud {
     g_.label({0, 285, 80, 20}, fixed(c_.taqat, 0) + "%", c_.ls_score);
     g_.draw_texture({1220, 130, 45, 55}, c_.saadaSpeed);
     g_.label({1195, 185, 80, 20}, fixed(c_.speed / 3, 0) + "Km/h", c_.ls_score);
-    const std::shared_ptr<Texture>* icon = c_.mode == 2   ? &c_.saadaFlagIconRed
-                                           : c_.mode == 1 ? &c_.saadaFlagIconBlue
-                                           : c_.mode == 0 ? &c_.saadaDistanceIcon
-                                                          : nullptr;
-    if (icon) g_.draw_texture({1220, 230, 45, 55}, *icon);
-    if (c_.mode >= 0 && c_.mode <= 2) g_.label({1200, 287, 80, 20}, progress(), c_.ls_score);
+    if (const std::shared_ptr<Texture>* icon = mission_icon()) {
+      g_.draw_texture({1220, 230, 45, 55}, *icon);
+      g_.label({1200, 287, 80, 20}, progress(), c_.ls_score);
+    }
   }
 
   void paused() {
     g_.draw_texture({0, 0, 1280, 800}, c_.kala);
     g_.draw_texture({648, 145, 625, 625}, c_.gpaused);
     g_.draw_texture({689, 230, 543, 74}, c_.gpTxt);
-    if (control({760, 540, 90, 80}, c_.menu)) c_.on_menu_control();
-    if (control({920, 540, 80, 80}, c_.restart)) c_.on_restart_control();
-    if (control({1070, 540, 90, 80}, c_.resume)) c_.on_resume_control();
+    if (control({760, 540, 90, 80}, c_.menu, controller::kMenuButton)) c_.on_menu_control();
+    if (control({920, 540, 80, 80}, c_.restart, controller::kRestartButton)) c_.on_restart_control();
+    if (control({1070, 540, 90, 80}, c_.resume, controller::kResumeButton)) c_.on_resume_control();
   }
 
   void game_over() {
@@ -115,8 +118,8 @@ class Hud {
     g_.draw_texture({0, 0, 1280, 800}, c_.kala);
     g_.draw_texture({720, 220, 500, 500}, c_.gpaused);
     g_.draw_texture({765, 280, 390, 73}, c_.goTxt);
-    if (control({760, 560, 90, 80}, c_.menu)) c_.on_menu_control();
-    if (control({1070, 560, 80, 80}, c_.restart)) c_.on_restart_control();
+    if (control({760, 560, 90, 80}, c_.menu, controller::kMenuButton)) c_.on_menu_control();
+    if (control({1070, 560, 80, 80}, c_.restart, controller::kRestartButton)) c_.on_restart_control();
   }
 
   void loading() {
@@ -137,14 +140,33 @@ class Hud {
 
   // A button of a screen. While the loading overlay covers the screen its buttons are hidden, so
   // a tap there starts nothing (else a second tap would run the sequence, and its ads, twice).
-  bool control(const Rect& rect, const GuiStyle& style) {
-    bool clicked = g_.button(rect, "", style);
+  bool control(const Rect& rect, const GuiStyle& style, std::string_view id) {
+    bool clicked = g_.button(rect, "", style, id);
     return clicked && !c_.isloading;
   }
 
+  // The running HUD's mission icon; null for a mode a scene made up.
+  const std::shared_ptr<Texture>* mission_icon() const {
+    switch (c_.mode) {
+      case MissionKind::RedFlags:
+        return &c_.saadaFlagIconRed;
+      case MissionKind::BlueFlags:
+        return &c_.saadaFlagIconBlue;
+      case MissionKind::Distance:
+        return &c_.saadaDistanceIcon;
+    }
+    return nullptr;
+  }
+
   std::string progress() const {
-    if (c_.mode == 2) return std::to_string(c_.red_count) + " / " + std::to_string(c_.target_red);
-    if (c_.mode == 1) return std::to_string(c_.blue_count) + " / " + std::to_string(c_.target_blue);
+    switch (c_.mode) {
+      case MissionKind::RedFlags:
+        return std::to_string(c_.red_count) + " / " + std::to_string(c_.target_red);
+      case MissionKind::BlueFlags:
+        return std::to_string(c_.blue_count) + " / " + std::to_string(c_.target_blue);
+      case MissionKind::Distance:
+        break;
+    }
     return std::to_string(c_.target) + " Km";
   }
 
@@ -157,9 +179,17 @@ class Hud {
     set(c_.speed_txt, fixed(c_.speed / 3, 1) + " Km/h");
     set(c_.dis_txt, fixed(c_.dis, 1) + " Km");
     set(c_.health_txt, fixed(c_.taqat, 0) + "%");
-    if (c_.mode == 2) set(c_.msn_red_txt, progress());
-    if (c_.mode == 1) set(c_.msn_blue_txt, progress());
-    if (c_.mode == 0) set(c_.msn_dis_txt, progress());
+    switch (c_.mode) {
+      case MissionKind::RedFlags:
+        set(c_.msn_red_txt, progress());
+        break;
+      case MissionKind::BlueFlags:
+        set(c_.msn_blue_txt, progress());
+        break;
+      case MissionKind::Distance:
+        set(c_.msn_dis_txt, progress());
+        break;
+    }
   }
 
   controller& c_;
@@ -175,23 +205,32 @@ void controller::on_gui() {
   Hud hud(*this, g);
   // The band sits under everything in the Simple layout.
   if (!mood) g.draw_texture({0, 0, 1280, 115}, kala);
-  // Exactly one screen: the first that holds.
-  if (isgo && !ywyl) {
-    hud.game_over();
-  } else if (isgo && ywyl && mc_show) {
-    hud.twice({320, 0, 640, 800}, {0, 0, 640, 800}, successs);
-  } else if (isgo) {
-    // A completed run after its first second: only the band and the loading overlay.
-  } else if (isgp) {
-    hud.paused();
-  } else if (shuru_kar_dia) {
-    hud.running();
-  } else if (ooo) {
-    hud.twice({320, 400, 640, 232}, {0, 400, 640, 232}, readyy);
-  } else if (ttt) {
-    hud.twice({320, 400, 640, 232}, {0, 400, 640, 232}, goo);
-  } else {
-    hud.mission();
+  switch (phase_) {
+    case RunPhase::Mission:
+      hud.mission();
+      break;
+    case RunPhase::Ready:
+      hud.twice({320, 400, 640, 232}, {0, 400, 640, 232}, readyy);
+      break;
+    case RunPhase::Go:
+      hud.twice({320, 400, 640, 232}, {0, 400, 640, 232}, goo);
+      break;
+    case RunPhase::Riding:
+      hud.running();
+      break;
+    case RunPhase::Paused:
+      hud.paused();
+      break;
+    case RunPhase::Success:
+      hud.twice({320, 0, 640, 800}, {0, 0, 640, 800}, successs);
+      break;
+    case RunPhase::Completing:
+    case RunPhase::Completed:
+      break;  // only the band and the loading overlay
+    case RunPhase::Failed:
+    case RunPhase::Restarting:
+      hud.game_over();
+      break;
   }
   if (isloading) hud.loading();
 }

@@ -71,5 +71,23 @@ TEST_F(AutopilotInTheRide, RestartsFromTheGameOverScreenByATap) {
   EXPECT_FALSE(ctl().isgo);
 }
 
+// It never pauses, but a pause by someone else is resumed by the resume button.
+TEST_F(AutopilotInTheRide, ResumesAPauseByATapOnResume) {
+  start_ride(ride(3, 2));
+  Autopilot pilot(t->engine());
+  auto step = [&] {
+    pilot.before_frame();
+    frame();
+  };
+  double t0 = clock().unscaled_time();
+  while (ctl().phase() != RunPhase::Riding && clock().unscaled_time() - t0 < 10) step();
+  ASSERT_EQ(ctl().phase(), RunPhase::Riding);
+  ctl().on_pause_control();
+  t0 = clock().unscaled_time();
+  while (ctl().phase() == RunPhase::Paused && clock().unscaled_time() - t0 < 8) step();
+  EXPECT_EQ(ctl().phase(), RunPhase::Riding);
+  EXPECT_EQ(clock().time_scale(), 1);
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -42,6 +42,40 @@ TEST_F(Contacts, HurdleCostsBySpeedAndKind) {
   }
 }
 
+// An object that fits several rules: of a tag's rules the first that matches counts (a hurdle's
+// kind), the flag's rule applies besides a tag's, and a flag is never the end volume.
+TEST_F(Contacts, AnObjectFittingSeveralRules) {
+  struct Case {
+    const char *tag, *name;
+    int draws;  // health-loss draws made
+    const char* sound;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"hurdle", "pine_Mesh_MEP_Con", 1, "sounds/ride/tehni.wav", false},
+      {"hurdle", "Rock_Mesh_pine", 1, "sounds/ride/pine.wav", false},
+      {"finish", "Box004", 0, "sounds/ride/flag_ki_awaz.wav", false},
+      {"panda", "Box004", 0, "sounds/ride/flag_ki_awaz.wav", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " " + c.name);
+    start_ride();
+    ride_to_go();
+    GameObject& o = t->world().create_object(c.name);
+    o.set_tag(c.tag);
+    auto& box = o.add_component<BoxCollider>();
+    box.set_trigger(true);
+    t->engine().services().random->seed(5);
+    ctl().speed = 80;
+    ctl().on_trigger_enter(box);
+    RandomService r(5);
+    for (int i = 0; i < c.draws; ++i) r.range(0.0f, 1.0f);
+    EXPECT_EQ(t->engine().services().random->range(0.0f, 1.0f), r.range(0.0f, 1.0f));
+    EXPECT_EQ(count_sound(c.sound), 1);
+    EXPECT_EQ(ctl().isgo, c.fails);
+  }
+}
+
 TEST_F(Contacts, LatchIgnoresASecondHurdleWithoutRestartingItsTimer) {
   start_ride();
   hit("Course/Segment1/MEP_Con_branch_1");
@@ -126,7 +160,7 @@ TEST_F(Contacts, CreatureKillsShakesAndPlaysTheDeathSound) {
 
 TEST_F(Contacts, FlagsCountAndTheWinSoundPlaysOnce) {
   start_ride(ride(9));  // red mission
-  ASSERT_EQ(ctl().mode, 2);
+  ASSERT_EQ(ctl().mode, MissionKind::RedFlags);
   int target = ctl().target_red;
   for (int i = 0; i < target - 1; ++i) hit("Course/Segment1/Flags1/Flag0/Box004");
   EXPECT_FALSE(ctl().awaz_de_di);

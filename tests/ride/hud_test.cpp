@@ -21,7 +21,7 @@ std::ostream& operator<<(std::ostream& os, const Drawn& d) {
 }
 
 Drawn T(const std::string& stem, Rect r) { return {'T', r, stem}; }
-Drawn B(const std::string& stem, Rect r) { return {'B', r, stem}; }
+Drawn B(const std::string& stem, const std::string& id, Rect r) { return {'B', r, stem + " #" + id}; }
 Drawn L(const std::string& text, const std::string& style, Rect r) { return {'L', r, text + " | " + style}; }
 
 using List = std::vector<Drawn>;
@@ -36,14 +36,14 @@ const List kLoading = {T("kala", {0, 0, 1280, 800}), T("title", {750, 250, 506, 
 const List kPause = {T("kala", {0, 0, 1280, 800}),
                      T("gpaused", {648, 145, 625, 625}),
                      T("gpTxt", {689, 230, 543, 74}),
-                     B("button_menu", {760, 540, 90, 80}),
-                     B("button_restart", {920, 540, 80, 80}),
-                     B("button_resume", {1070, 540, 90, 80})};
+                     B("button_menu", "menu", {760, 540, 90, 80}),
+                     B("button_restart", "restart", {920, 540, 80, 80}),
+                     B("button_resume", "resume", {1070, 540, 90, 80})};
 
 // The running HUD at the first frames of a distance-2 run, with the given value texts.
 List simple_hud(const std::string& dis, const std::string& health, const std::string& speed,
                 const std::string& icon = "saadaDistanceIcon", const std::string& progress = "2 Km") {
-  return {B("button_pause", {1212, 10, 70, 70}),
+  return {B("button_pause", "pause", {1212, 10, 70, 70}),
           T("saadaLevel", {10, 10, 100, 100}),
           L("1", "ls_scoreLevel", {10, 10, 100, 100}),
           T("saadaKhabba", {0, 120, 100, 200}),
@@ -73,7 +73,7 @@ class Hud : public RideTest {
           out.push_back(T(stem, item.rect));
           break;
         case GuiDrawItem::Kind::Button:
-          out.push_back(B(stem, item.rect));
+          out.push_back(B(stem, item.id, item.rect));
           break;
         case GuiDrawItem::Kind::Label:
           out.push_back(L(item.text, style_name(c, item.style), item.rect));
@@ -111,11 +111,24 @@ class Hud : public RideTest {
   }
 };
 
-TEST_F(Hud, ScreenFollowsTheFirstFlagRuleInBothLayouts) {
-  struct Flags {
-    bool isgo = false, ywyl = false, mc_show = false, isgp = false, shuru_kar_dia = false, ooo = false, ttt = false,
-         isloading = false;
-  };
+// The phase flags that are set, by name, as scenes and the state dump see them.
+std::string phase_flags(const controller& k) {
+  const std::pair<const char*, bool> flags[] = {{"isgo", k.isgo},
+                                                {"isgp", k.isgp},
+                                                {"ywyl", k.ywyl},
+                                                {"mc_show", k.mc_show},
+                                                {"shuru_kar_dia", k.shuru_kar_dia},
+                                                {"cdown", k.cdown},
+                                                {"ooo", k.ooo},
+                                                {"ttt", k.ttt},
+                                                {"outcome_sent", k.outcome_sent}};
+  std::string out;
+  for (const auto& [name, set] : flags)
+    if (set) out += (out.empty() ? "" : " ") + std::string(name);
+  return out;
+}
+
+TEST_F(Hud, ScreenAndFlagsFollowThePhaseInBothLayouts) {
   const List mission_simple = {T("gstart_bg", {0, 0, 1280, 800}), T("new_game", {320, 400, 640, 232}),
                                T("three", {591, 650, 97, 129}), L("Survive for 2 Km", "new_ls", {480, 525, 40, 20})};
   const List mission_vr = {T("gstart_bg", {0, 0, 1280, 800}),
@@ -126,8 +139,8 @@ TEST_F(Hud, ScreenFollowsTheFirstFlagRuleInBothLayouts) {
                            L("Survive for 2 Km", "new_ls", {160, 525, 40, 20}),
                            L("Survive for 2 Km", "new_ls", {800, 525, 40, 20})};
   const List game_over_simple = {T("kala", {0, 0, 1280, 800}), T("gpaused", {720, 220, 500, 500}),
-                                 T("goTxt", {765, 280, 390, 73}), B("button_menu", {760, 560, 90, 80}),
-                                 B("button_restart", {1070, 560, 80, 80})};
+                                 T("goTxt", {765, 280, 390, 73}), B("button_menu", "menu", {760, 560, 90, 80}),
+                                 B("button_restart", "restart", {1070, 560, 80, 80})};
   const List game_over_vr = {T("gover", {0, 400, 640, 232}), T("gover", {640, 400, 640, 232}),
                              L("STARTING IN 0", "new_ls", {160, 580, 40, 20}),
                              L("STARTING IN 0", "new_ls", {800, 580, 40, 20})};
@@ -139,57 +152,82 @@ TEST_F(Hud, ScreenFollowsTheFirstFlagRuleInBothLayouts) {
   auto go = pictures("goo", {320, 400, 640, 232}, {0, 400, 640, 232});
   auto success = pictures("successs", {320, 0, 640, 800}, {0, 0, 640, 800});
   const List hud = simple_hud("0.0 Km", "100%", "0Km/h");
+  using P = RunPhase;
+  using Path = std::vector<P>;
+  const Path riding = {P::Ready, P::Go, P::Riding};
+  auto then = [](Path a, const Path& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
   struct Case {
     const char* name;
-    Flags flags;
+    Path path;  // entered in this order from the mission screen
+    bool isloading;
+    const char* flags;
     List simple, vr;  // without the Simple band
   };
   const Case cases[] = {
-      {"countdown", {}, mission_simple, mission_vr},
-      {"failed", {.isgo = true}, game_over_simple, game_over_vr},
-      {"failed while paused", {.isgo = true, .isgp = true, .shuru_kar_dia = true}, game_over_simple, game_over_vr},
-      {"completed, first second", {.isgo = true, .ywyl = true, .mc_show = true}, success.first, success.second},
-      {"completed after it", {.isgo = true, .ywyl = true, .isgp = true}, {}, {}},
-      {"completed, loading", {.isgo = true, .ywyl = true, .isloading = true}, kLoading, kLoading},
-      {"paused", {.isgp = true, .shuru_kar_dia = true, .ooo = true}, kPause, kPause},
-      {"paused, resuming", {.isgp = true, .isloading = true}, kPause + kLoading, kPause + kLoading},
-      {"riding", {.shuru_kar_dia = true, .ooo = true}, hud, {}},
-      {"ready", {.ooo = true, .ttt = true}, ready.first, ready.second},
-      {"go", {.ttt = true}, go.first, go.second},
+      {"countdown", {}, false, "", mission_simple, mission_vr},
+      {"ready", {P::Ready}, false, "ooo", ready.first, ready.second},
+      {"go", {P::Ready, P::Go}, false, "ttt", go.first, go.second},
+      {"riding", riding, false, "shuru_kar_dia", hud, {}},
+      {"paused", then(riding, {P::Paused}), false, "isgp shuru_kar_dia", kPause, kPause},
+      {"paused in the countdown, resuming", {P::Paused}, true, "isgp", kPause + kLoading, kPause + kLoading},
+      {"resumed", then(riding, {P::Paused, P::Riding}), false, "shuru_kar_dia", hud, {}},
+      // The countdown runs on scaled time: a stage due in the frame of the pause is where it returns.
+      {"a stage due as it pauses", {P::Paused, P::Ready}, false, "isgp ooo", kPause, kPause},
+      {"resumed to that stage", {P::Paused, P::Ready, P::Ready}, false, "ooo", ready.first, ready.second},
+      {"completed, first second", then(riding, {P::Success}), false, "isgo ywyl mc_show shuru_kar_dia", success.first,
+       success.second},
+      {"completed after it", then(riding, {P::Success, P::Completing}), false, "isgo ywyl shuru_kar_dia", {}, {}},
+      {"completed, loading", then(riding, {P::Success, P::Completing}), true, "isgo ywyl shuru_kar_dia", kLoading,
+       kLoading},
+      {"completed and reported",
+       then(riding, {P::Success, P::Completing, P::Completed}),
+       false,
+       "isgo ywyl shuru_kar_dia outcome_sent",
+       {},
+       {}},
+      {"failed", then(riding, {P::Failed}), false, "isgo shuru_kar_dia", game_over_simple, game_over_vr},
+      {"failed in the success picture's second", then(riding, {P::Success, P::Failed}), false,
+       "isgo mc_show shuru_kar_dia", game_over_simple, game_over_vr},
+      {"and after it", then(riding, {P::Success, P::Failed, P::Completing}), false, "isgo shuru_kar_dia",
+       game_over_simple, game_over_vr},
+      {"restarting", then(riding, {P::Failed, P::Restarting}), false, "isgo shuru_kar_dia cdown", game_over_simple,
+       game_over_vr},
+      {"failed in the countdown, its stages beneath", then({P::Failed}, riding), false, "isgo shuru_kar_dia",
+       game_over_simple, game_over_vr},
+      {"no pause once over", {P::Failed, P::Paused}, false, "isgo", game_over_simple, game_over_vr},
   };
   for (bool vr : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (vr ? " (VR)" : " (Simple)"));
       start_ride(ride(3, 1, vr));
       controller& k = ctl();
-      k.isgo = c.flags.isgo;
-      k.ywyl = c.flags.ywyl;
-      k.mc_show = c.flags.mc_show;
-      k.isgp = c.flags.isgp;
-      k.shuru_kar_dia = c.flags.shuru_kar_dia;
-      k.ooo = c.flags.ooo;
-      k.ttt = c.flags.ttt;
-      k.isloading = c.flags.isloading;
+      for (RunPhase p : c.path) k.enter(p);
+      k.isloading = c.isloading;
       k.tame = 0;
       gui_passes();
       EXPECT_EQ(drawn(), vr ? c.vr : kBand + c.simple);
+      EXPECT_EQ(phase_flags(k), c.flags);
     }
   }
 }
 
 TEST_F(Hud, MissionScreenShowsOnlyTheRunsMission) {
   struct Case {
-    int mode, target_red, target_blue;
+    MissionKind mode;
+    int target_red, target_blue;
     List simple, vr;
   };
   const Case cases[] = {
-      {2,
+      {MissionKind::RedFlags,
        4,
        0,
        {T("redf", {495, 525, 36, 42}), L("Pick 4 RED Flags", "ls_laal", {545, 536, 40, 20})},
        {T("redf", {175, 525, 36, 42}), T("redf", {815, 525, 36, 42}),
         L("Pick 4 RED Flags", "ls_laal", {225, 536, 40, 20}), L("Pick 4 RED Flags", "ls_laal", {865, 536, 40, 20})}},
-      {1,
+      {MissionKind::BlueFlags,
        0,
        3,
        {T("bluf", {495, 525, 36, 42}), L("Pick 3 BLUE Flags", "ls_neela", {545, 536, 40, 20})},
@@ -199,7 +237,7 @@ TEST_F(Hud, MissionScreenShowsOnlyTheRunsMission) {
   };
   for (bool vr : {false, true}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE("mode " + std::to_string(c.mode) + (vr ? " (VR)" : " (Simple)"));
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)) + (vr ? " (VR)" : " (Simple)"));
       start_ride(ride(3, 1, vr));
       ctl().mode = c.mode;
       ctl().target_red = c.target_red;
@@ -257,7 +295,7 @@ TEST_F(Hud, NumberFormats) {
   };
   for (bool vr : {false, true}) {
     start_ride(ride(3, 1, vr));
-    ctl().shuru_kar_dia = true;
+    ride_to_go();
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.health) + (vr ? " (VR)" : " (Simple)"));
       controller& k = ctl();
@@ -279,16 +317,18 @@ TEST_F(Hud, NumberFormats) {
 
 TEST_F(Hud, VrCanvasTextsCarryTheRunAndOnlyItsOwnMission) {
   struct Case {
-    int mode;
+    MissionKind mode;
     const char *red, *blue, *dis;
   };
-  const Case cases[] = {{0, "", "", "2 Km"}, {1, "", "1 / 3", ""}, {2, "2 / 5", "", ""}};
+  const Case cases[] = {{MissionKind::Distance, "", "", "2 Km"},
+                        {MissionKind::BlueFlags, "", "1 / 3", ""},
+                        {MissionKind::RedFlags, "2 / 5", "", ""}};
   for (const auto& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)));
     start_ride(ride(3, 4, true));
+    ride_to_go();
     controller& k = ctl();
     for (auto* text : {&k.msn_red_txt, &k.msn_blue_txt, &k.msn_dis_txt}) (*text)->text = "";
-    k.shuru_kar_dia = true;
     k.mode = c.mode;
     k.target = 2;
     k.red_count = 2;

@@ -139,6 +139,25 @@ TEST_F(Outcomes, EachRunReportsOneOutcome) {
   }
 }
 
+// The restart countdown shares its clock with the start countdown, which runs until the go
+// signal: a VR run failed before it restarts only after the go signal has come beneath the
+// game-over screen.
+TEST_F(Outcomes, AVrRunFailedInItsCountdownRestartsAfterTheGoSignal) {
+  start_ride(ride(3, 2, true));
+  frame(120);
+  controller* run = &ctl();
+  ctl().on_trigger_enter(collider("Course/Segment1/Finish1"));
+  until([&] { return ctl().phase() == RunPhase::Restarting; });
+  EXPECT_FALSE(ctl().shuru_kar_dia);
+  until([&] { return ctl().shuru_kar_dia; });
+  EXPECT_EQ(ctl().phase(), RunPhase::Restarting);
+  EXPECT_TRUE(body().asdf);  // driven once more, as after any VR failure
+  until([&] { return &ctl() != run; });
+  ASSERT_NE(&ctl(), run) << "no reload";
+  EXPECT_EQ(controller::level, 1);
+  EXPECT_EQ(count_starting("type: LevelFailed"), 1);
+}
+
 TEST_F(Outcomes, BestIsWrittenOnlyWhenBeaten) {
   start_ride();
   ride_to_go();

@@ -21,7 +21,7 @@ TEST_F(RunSetup, MissionAndTargetComeFromTheSharedGeneratorInOrder) {
     RandomService expected(c.seed);
     int mode = expected.range(0, 3);
     controller& k = ctl();
-    ASSERT_EQ(k.mode, mode);
+    ASSERT_EQ(k.mode, static_cast<MissionKind>(mode));
     bool flags = mode != 0;
     if (mode == 2) {
       EXPECT_EQ(k.target_red, c.level + 2 + expected.range(0, 3));
@@ -108,6 +108,29 @@ TEST_F(RunSetup, CountdownStagesFollowScaledTimeThroughAPause) {
   EXPECT_FALSE(k.ttt);
   EXPECT_TRUE(k.shuru_kar_dia);
   EXPECT_TRUE(body().asdf);
+}
+
+// The back key's pause comes in the frame's update, the countdown's stage after it: the stage
+// takes place beneath the pause screen, and the resume returns to it.
+TEST_F(RunSetup, ACountdownStageDueAsTheRunPausesIsWhereTheResumeReturns) {
+  start_ride();
+  controller& k = ctl();
+  frame(238);
+  in().press_key(Key::Escape);
+  frame();  // 240
+  in().release_key(Key::Escape);
+  EXPECT_FALSE(k.ooo);
+  frame();  // 241: paused, and the ready stage is due
+  ASSERT_EQ(k.phase(), RunPhase::Paused);
+  EXPECT_TRUE(k.ooo);
+  k.on_resume_control();
+  seconds(2.6);
+  EXPECT_EQ(k.phase(), RunPhase::Ready);
+  EXPECT_FALSE(k.isgp);
+  frame(60);
+  EXPECT_EQ(k.phase(), RunPhase::Go);
+  frame(60);
+  EXPECT_EQ(k.phase(), RunPhase::Riding);
 }
 
 TEST_F(RunSetup, CoverFadesFromOpaqueAtStart) {
