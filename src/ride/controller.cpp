@@ -465,7 +465,7 @@ Sequence controller::waitloadScene(int32_t scene_index) {
 }
 
 void controller::ShowAds(int32_t type) {
-  if (AdsController* a = ads.get()) perform_ride_ad_cue(*a, type);
+  if (AdsController* a = ads.get()) perform(static_cast<RideAdCue>(type), *a);
 }
 
 void controller::enter(RunPhase next) {

@@ -135,7 +135,7 @@ class controller : public Behaviour {
   void OnGameComplete();
   // The ride's ad cue of that number (ride_ad_cues.h); nothing while the ads service is absent.
   void ShowAds(int32_t type);
-  void ShowAds(RideAdCue cue) { ShowAds(cue_number(cue)); }
+  void ShowAds(RideAdCue cue) { ShowAds(static_cast<int32_t>(cue)); }
   void OnAnalyticsEvents(const std::string& type, int32_t value);
   Sequence waitloadScene(int32_t scene_index);
   Sequence AdWait();

@@ -4,8 +4,8 @@
 
 namespace sw {
 
-void perform_ride_ad_cue(AdsController& ads, int32_t cue) {
-  switch (static_cast<RideAdCue>(cue)) {
+void perform(RideAdCue cue, AdsController& ads) {
+  switch (cue) {
     case RideAdCue::InterstitialAndHideBigBanner:
       ads.ShowInterstitialAd();
       ads.HideBigBannerAd();

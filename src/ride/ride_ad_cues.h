@@ -17,9 +17,8 @@ enum class RideAdCue : int32_t {
   HideBanner = 5,
 };
 
-constexpr int32_t cue_number(RideAdCue cue) { return static_cast<int32_t>(cue); }
-
-// Runs the cue's operations in order; a number that is no cue does nothing.
-void perform_ride_ad_cue(AdsController& ads, int32_t cue);
+// Calls the cue's operations of the ads service, in order. Cue 4, and a number that names no
+// cue, asks for nothing.
+void perform(RideAdCue cue, AdsController& ads);
 
 }  // namespace sw

@@ -20,14 +20,16 @@
 #include "engine/core/screen_service.h"
 #include "ride/controller.h"
 #include "ride/first_person_body_controller.h"
+#include "sdk/install.h"
 #include "support/test_engine.h"
 
 namespace sw::test {
 
 struct RideOptions {
   bool vr = false;
-  bool ads = true;    // keep the scene's AdsManager
-  uint64_t seed = 3;  // 3 draws a distance mission, 1 a blue one, 9 a red one
+  bool ads = true;           // keep the scene's AdsManager
+  bool ads_sandbox = false;  // with the ads sandbox behind it (else no ads SDK: ads are off)
+  uint64_t seed = 3;         // 3 draws a distance mission, 1 a blue one, 9 a red one
   int level = 1;
   bool editor = false;
   int width = 1280, height = 800;  // screen pixels
@@ -66,6 +68,7 @@ class RideTest : public testing::Test {
     t = std::make_unique<TestEngine>(engine_options(o));
     sounds().clear();
     if (o.vr) t->engine().prefs().set_int("mudu", 1);
+    if (o.ads_sandbox) install_sdk_stand_ins(t->engine(), {});
     controller::level = o.level;
     auto j = ride_scene_json();
     if (!o.ads) {
