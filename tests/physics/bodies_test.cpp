@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -92,6 +95,30 @@ TEST(Bodies, FrozenRotationsStayFrozenUnderOffCentreImpulses) {
   EXPECT_EQ(yaw_only.angular_velocity().z, 0.0f);
   EXPECT_NEAR(some.transform().up().y, 1.0f, 1e-5f);  // upright, only turned about y
   EXPECT_GT(std::fabs(some.transform().forward().x), 0.05f);
+}
+
+// Each step takes a moving body's rotation through Bullet's matrix and a renormalised
+// quaternion; for most angles that changes the last bits, or flips the quaternion's sign.
+TEST(Bodies, AFullyFrozenRotationKeepsItsExactBitsAtAnyAngleWhileMoving) {
+  PhysicsScene s;
+  s.floor();
+  std::vector<std::pair<GameObject*, Quat>> bodies;
+  for (int k = 1; k <= 12; ++k) {
+    Vec3 euler{static_cast<float>(k * 37 % 360), static_cast<float>(k * 71 % 360), static_cast<float>(k * 113 % 360)};
+    bool flying = k % 2 == 1;  // the others slide on the floor
+    GameObject& o = s.object("Body" + std::to_string(k), {k * 3.0f, flying ? 5.0f : 0.5f, 0}, euler);
+    s.box(o, {1, 1, 1});
+    Rigidbody& rb = s.body(o, 1, !flying);
+    rb.set_constraints(kFreezeRotation);
+    rb.set_velocity({0, 0, 7});
+    bodies.push_back({&o, o.transform().rotation()});
+  }
+  s.steps(50);
+  for (const auto& [o, start] : bodies) {
+    Quat now = o->transform().rotation();
+    EXPECT_EQ(std::memcmp(&now, &start, sizeof now), 0) << o->name();
+    EXPECT_GT(o->transform().position().z, 3.0f) << o->name();  // it moved, sliding or flying
+  }
 }
 
 TEST(Bodies, DragDividesTheVelocityEveryStep) {
