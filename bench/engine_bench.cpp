@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "engine/core/engine.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "platform/object.h"
 
 namespace {

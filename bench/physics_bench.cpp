@@ -5,8 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/core/engine.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "platform/physics.h"
 

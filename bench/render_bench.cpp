@@ -12,10 +12,10 @@
 #include "app/ads_screen.h"
 #include "app/autopilot.h"
 #include "app/game_types.h"
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "engine/host/gl_window.h"
 #include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
@@ -93,7 +93,7 @@ void run(benchmark::State& state, bool vr) {
     return;
   }
   engine.add_system(*renderer);
-  sw::install_gui_layers(engine, *renderer);
+  sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *renderer);
   sw::AdsScreen ads_screen(engine, *renderer);
   auto frame = [&] {
     step();

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "app/game_types.h"
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "sdk/install.h"
 #include "sdk/sandbox_options.h"
 

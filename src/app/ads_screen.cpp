@@ -5,9 +5,9 @@
 
 #include "engine/core/asset_cache.h"
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
 #include "engine/core/input_state.h"
 #include "engine/core/screen_service.h"
+#include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "sdk/ads_sandbox.h"
 

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
 #include "engine/core/input_state.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
 #include "platform/physics.h"

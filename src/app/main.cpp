@@ -11,11 +11,11 @@
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/options.h"
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/value_json.h"
+#include "engine/engine.h"
 #include "engine/host/gl_window.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/script.h"
@@ -144,7 +144,7 @@ int start(int argc, char** argv) {
       return 1;
     }
     engine.add_system(*renderer);
-    sw::install_gui_layers(engine, *renderer);
+    sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *renderer);
     sw::AdsScreen ads_screen(engine, *renderer);
     int code = sw::run_windowed(engine, plan, *window, *renderer);
     engine.remove_system(*renderer);
@@ -166,7 +166,7 @@ int start(int argc, char** argv) {
   }
   std::unique_ptr<sw::AdsScreen> ads_screen;
   if (renderer) {
-    sw::install_gui_layers(engine, *renderer);
+    sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *renderer);
     ads_screen = std::make_unique<sw::AdsScreen>(engine, *renderer);
   }
   int code = sw::run_headless(engine, plan, renderer.get());

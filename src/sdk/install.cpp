@@ -5,7 +5,7 @@
 
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/log_service.h"
 #include "engine/core/world.h"
 #include "sdk/ads_sandbox.h"
@@ -14,7 +14,7 @@
 
 namespace sw {
 
-void install_sdk_stand_ins(Engine& engine, const SandboxOptions& options) {
+void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
   // Its own stream from the game's seed, so ads do not shift the game's random draws.
   uint64_t seed = engine.config().seed ? *engine.config().seed ^ 0xad5a4db0c5ull : std::random_device{}();
   auto sandbox = std::make_shared<AdsSandbox>(engine.clock(), engine.log(), options, seed);

@@ -5,10 +5,10 @@
 
 namespace sw {
 
-class Engine;
+class EngineCore;
 
 // Sets services().ads, .fallback_ads and .analytics, adds the sandbox's per-frame object and
 // keeps everything alive as long as the engine.
-void install_sdk_stand_ins(Engine& engine, const SandboxOptions& options);
+void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options);
 
 }  // namespace sw

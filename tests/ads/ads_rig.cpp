@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/engine.h"
 #include "sdk/install.h"
 
 namespace sw::test {

@@ -7,9 +7,9 @@
 
 #include "ads_rig.h"
 #include "app/game_types.h"
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "sdk/analytics_sink.h"
 #include "sdk/install.h"
 

@@ -5,7 +5,7 @@
 
 #include "ads_rig.h"
 #include "engine/core/application_service.h"
-#include "engine/core/engine.h"
+#include "engine/engine.h"
 
 namespace sw::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_rig.h"
-#include "engine/core/engine.h"
+#include "engine/engine.h"
 #include "sdk/analytics_sink.h"
 #include "sdk/install.h"
 

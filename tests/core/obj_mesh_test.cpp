@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/mesh_builder.h"
+#include "engine/render/mesh_builder.h"
 
 namespace sw {
 namespace {

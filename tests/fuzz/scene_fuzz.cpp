@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/state_dump.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "fuzz_support.h"
 #include "platform/assets.h"
 #include "platform/input.h"

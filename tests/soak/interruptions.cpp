@@ -2,8 +2,8 @@
 
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
 #include "engine/core/input_state.h"
+#include "engine/engine.h"
 #include "platform/input.h"
 
 namespace sw::soak {

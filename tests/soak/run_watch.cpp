@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
 #include "engine/core/finite_check.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "platform/physics.h"
 #include "soak/live_heap.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
 #include "engine/core/world.h"
+#include "engine/engine.h"
 #include "platform/object.h"
 
 namespace sw::test {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/scene_error.h"
 #include "engine/core/value_json.h"
 #include "platform/time.h"
@@ -64,6 +65,10 @@ std::shared_ptr<AnimationClip> read_animation_clip(const std::string& text, std:
 }
 
 void register_animation_types(Registry& registry) { registry.add<Animation>(); }
+
+void register_animation_assets(AssetCache& cache) {
+  cache.add_reader(typeid(AnimationClip), {.read = read_animation_clip});
+}
 
 void Animation::describe(TypeBuilder<Animation>& t) {
   t.field("clip", &Animation::clip)

@@ -1,11 +1,15 @@
-// Loads assets by path under assets/ and keeps them while they are used.
+// Loads assets by path under assets/ and keeps them while they are used. The cache knows no
+// asset kind itself: each engine module registers readers for the kinds it owns.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <typeindex>
 
 #include "platform/assets.h"
 
@@ -13,13 +17,25 @@ namespace sw {
 
 class Log;
 
+// How one kind of asset is made.
+struct AssetReader {
+  // From the bytes of its file; nullptr, with the reason in `error`, when they are not one.
+  std::function<std::shared_ptr<Asset>(const std::string& bytes, std::string& error)> read = {};
+  // From the NAME of a "builtin:NAME" path, with no file; unset for kinds without built-in ones.
+  std::function<std::shared_ptr<Asset>(std::string_view name, std::string& error)> builtin = {};
+  // Assets the game changes (a material's fade): each scene load gets its own, never shared.
+  bool per_scene = false;
+};
+
 class AssetCache : public Assets {
  public:
   AssetCache(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {}
   std::shared_ptr<Asset> load(const std::type_info& type, std::string_view path) override;
   using Assets::load;
-  // A scene load starts with fresh materials, so a run never sees the last run's fades.
-  void begin_scene() { materials_.clear(); }
+  // Loads of `type` go to `reader` from now on.
+  void add_reader(const std::type_info& type, AssetReader reader) { readers_[type] = std::move(reader); }
+  // A scene load starts with fresh per-scene assets, so a run never sees the last run's fades.
+  void begin_scene() { per_scene_.clear(); }
   const std::filesystem::path& root() const { return root_; }
   // The file for a path under assets/, or nothing (logged) when the path leaves assets/.
   std::optional<std::filesystem::path> resolve(std::string_view path) const;
@@ -27,11 +43,12 @@ class AssetCache : public Assets {
   const std::string& last_error() const { return last_error_; }
 
  private:
-  std::shared_ptr<Asset> make(const std::type_info& type, const std::string& path);
+  std::shared_ptr<Asset> make(const AssetReader* reader, const std::string& path);
   std::filesystem::path root_;
   Log& log_;
+  std::map<std::type_index, AssetReader> readers_;
   std::map<std::string, std::weak_ptr<Asset>> cache_;        // immutable assets, shared
-  std::map<std::string, std::shared_ptr<Asset>> materials_;  // mutable, one set per scene load
+  std::map<std::string, std::shared_ptr<Asset>> per_scene_;  // mutable, one set per scene load
   std::string last_error_;
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/world.h"
 #include "platform/reflect.h"
 
@@ -85,7 +85,7 @@ std::optional<std::string> find_non_finite(const RecordInfo& record, const void*
   return where + inner;
 }
 
-std::optional<std::string> find_non_finite(Engine& engine) {
+std::optional<std::string> find_non_finite(EngineCore& engine) {
   for (const auto& s : engine.registry().statics()) {
     std::string inner;
     if (!finite_value(*s.type, s.address, inner)) return "static " + s.name + inner;

@@ -7,11 +7,11 @@
 
 namespace sw {
 
-class Engine;
+class EngineCore;
 struct RecordInfo;
 
 // Where the first non-finite number is, e.g. "Player: controller.dis", or nothing.
-std::optional<std::string> find_non_finite(Engine& engine);
+std::optional<std::string> find_non_finite(EngineCore& engine);
 
 // The same within one record instance; `where` prefixes the field names in the answer.
 std::optional<std::string> find_non_finite(const RecordInfo& record, const void* instance, const std::string& where);

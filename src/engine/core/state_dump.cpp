@@ -1,7 +1,7 @@
 #include "engine/core/state_dump.h"
 
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/value_json.h"
 #include "engine/core/world.h"
 
@@ -13,7 +13,7 @@ namespace {
 json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 }  // namespace
 
-json dump_state(Engine& engine) {
+json dump_state(EngineCore& engine) {
   json out = json::object();
   auto& clock = engine.clock();
   out["frame"] = clock.frame();

@@ -9,8 +9,8 @@
 
 namespace sw {
 
-class Engine;
+class EngineCore;
 
-nlohmann::json dump_state(Engine& engine);
+nlohmann::json dump_state(EngineCore& engine);
 
 }  // namespace sw

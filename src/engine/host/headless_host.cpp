@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/host/screenshots.h"
 #include "engine/host/script_player.h"
 
 namespace sw {
 
-int run_headless(Engine& engine, const RunPlan& plan, Renderer* renderer) {
+int run_headless(EngineCore& engine, const RunPlan& plan, Renderer* renderer) {
   ScriptPlayer player(engine, plan);
   std::optional<ScreenshotWriter> shots;
   if (renderer) shots.emplace(*renderer, player);

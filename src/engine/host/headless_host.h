@@ -5,11 +5,11 @@
 
 namespace sw {
 
-class Engine;
+class EngineCore;
 class Renderer;
 
 // Returns the process exit code. With a renderer (on an offscreen context), the frames that
 // screenshots ask for are drawn; no other frame is.
-int run_headless(Engine& engine, const RunPlan& plan, Renderer* renderer = nullptr);
+int run_headless(EngineCore& engine, const RunPlan& plan, Renderer* renderer = nullptr);
 
 }  // namespace sw

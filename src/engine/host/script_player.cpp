@@ -6,7 +6,7 @@
 
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }
 
-ScriptPlayer::ScriptPlayer(Engine& engine, const RunPlan& plan)
+ScriptPlayer::ScriptPlayer(EngineCore& engine, const RunPlan& plan)
     : engine_(engine), plan_(plan), dumps_(plan.dumps), shots_(plan.screenshots) {
   auto by_time = [](const TimedFile& a, const TimedFile& b) { return a.t < b.t; };
   std::stable_sort(dumps_.begin(), dumps_.end(), by_time);

@@ -8,12 +8,12 @@
 
 namespace sw {
 
-class Engine;
+class EngineCore;
 
 class ScriptPlayer {
  public:
   using Screenshot = std::function<bool(const std::filesystem::path&)>;
-  ScriptPlayer(Engine& engine, const RunPlan& plan);
+  ScriptPlayer(EngineCore& engine, const RunPlan& plan);
   // Before a frame that ends at unscaled time `frame_end`: applies due events and releases the
   // keys and taps of the previous frame.
   void before_frame(double frame_end);
@@ -29,7 +29,7 @@ class ScriptPlayer {
 
  private:
   void apply(const ScriptEvent& e);
-  Engine& engine_;
+  EngineCore& engine_;
   const RunPlan& plan_;
   size_t next_event_ = 0;
   size_t next_dump_ = 0;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/core/asset_cache.h"
-#include "engine/core/engine.h"
 #include "engine/gui/draw_list.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
@@ -16,10 +15,10 @@ namespace {
 
 constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 
-std::shared_ptr<Font> default_font(Engine& engine) {
-  auto file = engine.assets().resolve(kDefaultFont);
+std::shared_ptr<Font> default_font(AssetCache& assets) {
+  auto file = assets.resolve(kDefaultFont);
   if (!file || !std::filesystem::exists(*file)) return nullptr;  // the built-in line font then
-  return engine.assets().load<Font>(kDefaultFont);
+  return assets.load<Font>(kDefaultFont);
 }
 
 void draw_ui_item(Canvas2D& c, const UiDrawItem& item, const std::shared_ptr<Font>& fallback) {
@@ -34,11 +33,11 @@ void draw_ui_item(Canvas2D& c, const UiDrawItem& item, const std::shared_ptr<Fon
 
 }  // namespace
 
-void install_gui_layers(Engine& engine, Renderer& renderer) {
-  auto font = default_font(engine);
-  renderer.set_gui_layer([&engine, font](Canvas2D& c, const LayerContext& ctx) {
+void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& assets, Renderer& renderer) {
+  auto font = default_font(assets);
+  renderer.set_gui_layer([&gui, font](Canvas2D& c, const LayerContext& ctx) {
     Mat4 to_target = Mat4::scale({ctx.scale, ctx.scale, 1});
-    for (const GuiDrawItem& item : engine.gui().draw_list().items) {
+    for (const GuiDrawItem& item : gui.draw_list().items) {
       c.set_transform(to_target * item.matrix);
       if (item.texture) c.image(item.rect, item.texture, {1, 1, 1, 1});
       if (item.kind != GuiDrawItem::Kind::Texture && !item.text.empty()) {
@@ -48,9 +47,9 @@ void install_gui_layers(Engine& engine, Renderer& renderer) {
       }
     }
   });
-  renderer.set_canvas_layer([&engine, font](Canvas2D& c, const LayerContext& ctx) {
+  renderer.set_canvas_layer([&ui, font](Canvas2D& c, const LayerContext& ctx) {
     Mat4 to_target = Mat4::scale({ctx.scale, ctx.scale, 1});
-    for (const UiDrawItem& item : engine.ui().draw_list().items) {
+    for (const UiDrawItem& item : ui.draw_list().items) {
       if (item.world_space || item.rect.width == 0 || item.rect.height == 0) continue;
       // Canvas units to screen pixels, from where the layout put the element.
       float sx = item.screen_rect.width / item.rect.width, sy = item.screen_rect.height / item.rect.height;
@@ -61,8 +60,8 @@ void install_gui_layers(Engine& engine, Renderer& renderer) {
       draw_ui_item(c, item, font);
     }
   });
-  renderer.set_world_layer([&engine, font](Canvas2D& c, const Mat4& view_proj) {
-    for (const UiDrawItem& item : engine.ui().draw_list().items) {
+  renderer.set_world_layer([&ui, font](Canvas2D& c, const Mat4& view_proj) {
+    for (const UiDrawItem& item : ui.draw_list().items) {
       if (!item.world_space) continue;
       c.begin_world(view_proj * item.canvas_to_world, 2);
       draw_ui_item(c, item, font);

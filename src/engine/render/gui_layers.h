@@ -3,10 +3,13 @@
 
 namespace sw {
 
-class Engine;
+class AssetCache;
+class GuiSystem;
+class UiSystem;
 class Renderer;
 
-// Sets the renderer's GUI, canvas and world-canvas layers from the engine's GUI and UI systems.
-void install_gui_layers(Engine& engine, Renderer& renderer);
+// Sets the renderer's GUI, canvas and world-canvas layers from the GUI and UI systems' draw
+// lists; texts without a font of their own use the default font from `assets`.
+void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& assets, Renderer& renderer);
 
 }  // namespace sw

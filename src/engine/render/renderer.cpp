@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
@@ -43,13 +43,13 @@ void remove(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::create(Engine& engine, Mode mode, std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(EngineCore& engine, Mode mode, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer(engine, mode));
   if (!r->init(error)) return nullptr;
   return r;
 }
 
-Renderer::Renderer(Engine& engine, Mode mode) : engine_(engine), mode_(mode) {}
+Renderer::Renderer(EngineCore& engine, Mode mode) : engine_(engine), mode_(mode) {}
 
 Renderer::~Renderer() = default;
 

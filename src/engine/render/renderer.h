@@ -21,7 +21,7 @@
 
 namespace sw {
 
-class Engine;
+class EngineCore;
 
 // A picture read back from the GPU: RGBA, top row first.
 struct PixelImage {
@@ -58,7 +58,7 @@ class Renderer : public EngineSystem {
   using Layer = std::function<void(Canvas2D&, const LayerContext&)>;
 
   // Null with the reason in `error` when the shaders cannot be built.
-  static std::unique_ptr<Renderer> create(Engine& engine, Mode mode, std::string& error);
+  static std::unique_ptr<Renderer> create(EngineCore& engine, Mode mode, std::string& error);
   ~Renderer() override;
 
   // EngineSystem
@@ -89,7 +89,7 @@ class Renderer : public EngineSystem {
   Mode mode() const { return mode_; }
 
  private:
-  Renderer(Engine& engine, Mode mode);
+  Renderer(EngineCore& engine, Mode mode);
   bool init(std::string& error);
   struct Pass {
     gl::RenderTarget* target;
@@ -112,7 +112,7 @@ class Renderer : public EngineSystem {
   PixelImage read_back(const gl::RenderTarget& target) const;
   StereoCamera* stereo_of(const Camera& camera) const;
 
-  Engine& engine_;
+  EngineCore& engine_;
   Mode mode_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<FontAtlas> fonts_;

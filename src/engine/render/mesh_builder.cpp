@@ -1,4 +1,4 @@
-#include "engine/core/mesh_builder.h"
+#include "engine/render/mesh_builder.h"
 
 #include <charconv>
 #include <cmath>

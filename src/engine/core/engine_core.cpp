@@ -1,10 +1,7 @@
-#include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 
 #include <chrono>
 
-#include "engine/animation/animation.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/headless_audio_device.h"
 #include "engine/core/application_service.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/clock.h"
@@ -16,15 +13,10 @@
 #include "engine/core/screen_service.h"
 #include "engine/core/system.h"
 #include "engine/core/world.h"
-#include "engine/gui/gui_system.h"
-#include "engine/gui/ui_system.h"
-#include "engine/physics/physics_world.h"
-#include "engine/tween/tween_service.h"
-#include "platform/render.h"
 
 namespace sw {
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
   clock_ = std::make_unique<ClockService>();
   log_ = std::make_unique<LogService>(clock_.get());
   log_->set_echo(config_.echo_log);
@@ -54,55 +46,31 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   services_.scenes = world_.get();
   loader_ = std::make_unique<SceneLoader>(*world_, *registry_, *assets_, *log_);
   world_->set_loader(loader_.get());
-  physics_ = std::make_unique<PhysicsWorld>(*world_, *log_);
-  services_.physics = physics_.get();
-  register_physics_types(*registry_);
-  register_render_types(*registry_);
-  add_system(*physics_);
-  tweens_ = std::make_unique<TweenService>(*clock_);
-  services_.tweens = tweens_.get();
-  add_system(*tweens_);
-  register_animation_types(*registry_);
-
-  // Canvas clicks before the GUI passes, so both see the same frame; sounds last.
-  audio_ = std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioDevice>(*clock_), *log_);
-  services_.audio = audio_.get();
-  register_audio_types(*registry_);
-  ui_ = std::make_unique<UiSystem>(*input_, *screen_);
-  register_ui_types(*registry_);
-  add_system(*ui_);
-  gui_ = std::make_unique<GuiSystem>(*world_, *input_, *screen_);
-  services_.gui = gui_.get();
-  add_system(*gui_);
-  add_system(*audio_);
-  add_dump_section("gui", [this] { return gui_->dump(); });
-  add_dump_section("ui", [this] { return ui_->dump(); });
-
   prefs_->load();
 }
 
-Engine::~Engine() {
+EngineCore::~EngineCore() {
   // Objects go first: their components may still talk to the services and SDK stand-ins.
   world_->clear();
   prefs_->flush();
 }
 
-void Engine::add_system(EngineSystem& system) {
+void EngineCore::add_system(EngineSystem& system) {
   systems_.push_back(&system);
   world_->add_system(system);
 }
 
-void Engine::remove_system(EngineSystem& system) {
+void EngineCore::remove_system(EngineSystem& system) {
   std::erase(systems_, &system);
   world_->remove_system(system);
 }
 
-bool Engine::load_scene(int build_index) { return world_->load_now(build_index); }
-bool Engine::load_scene(const std::string& name) { return world_->load_now(name); }
+bool EngineCore::load_scene(int build_index) { return world_->load_now(build_index); }
+bool EngineCore::load_scene(const std::string& name) { return world_->load_now(name); }
 
-bool Engine::quit_requested() const { return app_->quit_requested(); }
+bool EngineCore::quit_requested() const { return app_->quit_requested(); }
 
-void Engine::run_frame(double real_dt) {
+void EngineCore::run_frame(double real_dt) {
   int steps = clock_->begin_frame(real_dt);
   input_->begin_frame();
   for (int i = 0; i < steps; ++i) {

@@ -1,4 +1,5 @@
-// The engine: owns the services, the world of loaded scenes and the frame loop.
+// The engine's core: owns the core services, the world of loaded scenes and the frame loop.
+// The modules (physics, audio, GUI, ...) plug in as systems; engine/engine.h puts them together.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,6 @@ namespace sw {
 class World;
 class EngineSystem;
 class InputState;
-class PhysicsWorld;
 class LogService;
 class PrefsStore;
 class ClockService;
@@ -32,10 +32,6 @@ class ApplicationService;
 class AssetCache;
 class Registry;
 class SceneLoader;
-class GuiSystem;
-class UiSystem;
-class AudioSystem;
-class TweenService;
 
 struct EngineConfig {
   std::filesystem::path assets_dir;  // holds scenes/build.json
@@ -50,12 +46,12 @@ struct EngineConfig {
   bool echo_log = false;  // also print log lines on stderr
 };
 
-class Engine {
+class EngineCore {
  public:
-  explicit Engine(EngineConfig config);
-  ~Engine();
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+  explicit EngineCore(EngineConfig config);
+  ~EngineCore();
+  EngineCore(const EngineCore&) = delete;
+  EngineCore& operator=(const EngineCore&) = delete;
 
   const EngineConfig& config() const { return config_; }
   Services& services() { return services_; }
@@ -68,10 +64,6 @@ class Engine {
   ScreenService& screen() { return *screen_; }
   ApplicationService& app() { return *app_; }
   AssetCache& assets() { return *assets_; }
-  PhysicsWorld& physics() { return *physics_; }
-  GuiSystem& gui() { return *gui_; }
-  UiSystem& ui() { return *ui_; }
-  AudioSystem& audio() { return *audio_; }
 
   // Subsystems called by the frame loop, in the order added.
   void add_system(EngineSystem& system);
@@ -107,11 +99,6 @@ class Engine {
   std::unique_ptr<AssetCache> assets_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneLoader> loader_;
-  std::unique_ptr<PhysicsWorld> physics_;
-  std::unique_ptr<AudioSystem> audio_;
-  std::unique_ptr<UiSystem> ui_;
-  std::unique_ptr<GuiSystem> gui_;
-  std::unique_ptr<TweenService> tweens_;
   std::vector<EngineSystem*> systems_;
   std::map<std::string, DumpSection> dump_sections_;
   std::vector<std::shared_ptr<void>> owned_;
