@@ -3,9 +3,9 @@
 the riders their bikes, the follow camera its camera, and the scene a sky and a sun; the menu's
 texts take the bold font. Running it again changes nothing more."""
 import json
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent / "assets"
+from asset_paths import ROOT
+
 SCENE = ROOT / "scenes" / "menu.json"
 SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
 BOLD = "fonts/DejaVuSans-Bold.ttf"

@@ -14,8 +14,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from meshkit import Mesh, box, ellipsoid, frustum, rot_y, add  # noqa: E402
+from asset_paths import ROOT  # noqa: E402
+from course_geometry import DROP, LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH  # noqa: E402
 
-ROOT = Path(__file__).resolve().parent.parent / "assets"
 SRC = json.loads((ROOT / "sources" / "meshes.json").read_text())
 SLOTS = {}
 
@@ -168,13 +169,13 @@ def bank(d):
 
 def ground():
     c = SRC["course"]
-    L, drop, (x0, x1), tile = c["length"], c["drop"], c["lane"], c["tile"]
+    L, drop, (x0, x1), tile = LENGTH, DROP, (LANE_MIN, LANE_MAX), c["tile"]
     slope = drop / L
     rows = round(L / tile)
     rng = random.Random(c["seed"])
     offs = [0, 3, c["verge"], 30, 55, 85, 120, 160, 210, 265, 330, 400, c["bank_width"]]
     # Across the slope: far left bank, lane, far right bank; each column knows how far out it is.
-    cols = [(x0 - d, d) for d in reversed(offs)] + [(x0 + 75, 0), (970, 0), (x1 - 75, 0)] + [(x1 + d, d) for d in offs]
+    cols = [(x0 - d, d) for d in reversed(offs)] + [(x0 + 75, 0), (LANE_CENTRE, 0), (x1 - 75, 0)] + [(x1 + d, d) for d in offs]
     noise = {}
 
     def h(ci, zi, d):
@@ -221,9 +222,9 @@ def ground():
 def lane_detail():
     """Clumps of grass and pebbles strewn over the trail: no hurdles, but they stream past the
     rider and show the speed. Stretches as long as the forest's, laid end to end."""
-    c, f = SRC["course"], SRC["lane_detail"]
-    L, (x0, x1) = c["length"], c["lane"]
-    slope = c["drop"] / L
+    f = SRC["lane_detail"]
+    L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
+    slope = DROP / L
     patch = L / 47
     for v in range(f["variants"]):
         rng = random.Random(f["seed"] * 10 + v)
@@ -249,8 +250,8 @@ def lane_detail():
 
 def forest():
     c, f = SRC["course"], SRC["forest"]
-    L, (x0, x1) = c["length"], c["lane"]
-    slope = c["drop"] / L
+    L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
+    slope = DROP / L
     patch = L / 47
     for side, edge, name in ((-1, x0, "left"), (1, x1, "right")):
         for v in range(f["variants"]):

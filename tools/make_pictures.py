@@ -6,11 +6,11 @@ Needs Pillow (Debian: python3-pil); run tools/make_assets, which checks for it."
 import json
 import math
 import sys
-from pathlib import Path
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
-ROOT = Path(__file__).resolve().parent.parent / "assets"
+from asset_paths import ROOT
+
 SRC = json.loads((ROOT / "sources" / "pictures.json").read_text())
 PAL = {k: tuple(v) for k, v in SRC["palette"].items()}
 BOLD = str(ROOT / SRC["font"])

@@ -4,16 +4,13 @@ camera rig, the VR canvas and the ads object. Positions on the slope are compute
 everything stays on the surface when the course geometry changes."""
 import json
 import math
-from pathlib import Path
 
 import ride_course
+from asset_paths import ROOT
+from course_geometry import DROP, LANE_CENTRE as LANE_X, LENGTH, SLOPE
 from ride_actors import add_actors, clips
 
-ROOT = Path(__file__).resolve().parent.parent / "assets"
-LENGTH, DROP = 2813.0, 634.0
-SLOPE = DROP / LENGTH
 PITCH = math.degrees(math.atan(SLOPE))
-LANE_X = 970.0
 
 
 def surface(z):

@@ -7,9 +7,8 @@ import random
 import struct
 import sys
 import wave
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent / "assets"
+from asset_paths import ROOT
 
 
 def one_pole(samples, cutoff, rate, high=False):

@@ -5,18 +5,18 @@ the rider's own bike.
 
 Hurdle and flag positions written here are only where they wait before the first layout."""
 import json
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent / "assets"
+from asset_paths import ROOT
+from course_geometry import LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH, SLOPE
+
 SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
-LENGTH, DROP = 2813.0, 634.0
-SLOPE = DROP / LENGTH
 PATCHES = 47  # forest stretches per segment and side
 FOREST_NEAR = 400  # metres: past this a forest stretch is drawn with its coarser trees
 TRAIL_REACH = 350  # and its grass and pebbles, a pixel or two high by then, not at all
 VARIANTS = 4
 POOL = 40     # hurdles of each kind per segment
 
+PARKED = [round(LANE_CENTRE), -40, 0]  # out of sight under the start until the first layout
 HURDLE_NAMES = {"branch": "MEP_Con_branch", "pine": "pine_tree", "stone": "Rock_Mesh"}
 
 
@@ -38,13 +38,13 @@ def hurdle_pool(first_number):
     for kind, name in HURDLE_NAMES.items():
         for i in range(POOL):
             pool.append({"prefab": f"prefabs/ride/hurdle_{kind}.json", "name": f"{name}_{first_number + i}",
-                         "transform": {"position": [970, -40, 0]}})
+                         "transform": {"position": list(PARKED)}})
     return pool
 
 
 def flag_row(name):
     return {"name": name, "children": [
-        {"prefab": "prefabs/ride/flag.json", "name": f"Flag{i}", "transform": {"position": [970, -40, 0]}}
+        {"prefab": "prefabs/ride/flag.json", "name": f"Flag{i}", "transform": {"position": list(PARKED)}}
         for i in range(3)]}
 
 
@@ -71,9 +71,10 @@ def forest(index):
 def flag_guide(name):
     """Signposts by the lane that a flag mission shows: flags ahead."""
     posts = []
-    for i, (x, z) in enumerate(((812, 90), (1128, 90), (812, 1480), (1128, 1480))):
+    left, right = LANE_MIN - 8, LANE_MAX + 8  # just off the lane
+    for i, (x, z) in enumerate(((left, 90), (right, 90), (left, 1480), (right, 1480))):
         posts.append({"name": f"Sign{i}", "transform": {"position": [x, round(surface(z), 3), z],
-                                                        "euler": [0, 90 if x > 970 else -90, 0]},
+                                                        "euler": [0, 90 if x > LANE_CENTRE else -90, 0]},
                       "components": [renderer("meshes/ride/signpost.obj")]})
     return {"name": name, "children": posts}
 

@@ -16,6 +16,7 @@
 #include "engine/gui/ui_system.h"
 #include "platform/physics.h"
 #include "ride/controller.h"
+#include "ride/course_geometry.h"
 #include "sdk/ads_sandbox.h"
 #include "world/bear_handle.h"
 
@@ -23,7 +24,7 @@ namespace sw {
 
 namespace {
 
-constexpr float kLaneMin = 820, kLaneMax = 1120;
+constexpr float kLaneMin = course::kLaneMin, kLaneMax = course::kLaneMax;
 constexpr float kCell = 2.5f;  // sideways grid of the plan
 constexpr int kCells = static_cast<int>((kLaneMax - kLaneMin) / kCell) + 1;
 constexpr float kStep = 0.04f;  // seconds per step of the plan: one cell a step is 62.5 units/s
@@ -239,7 +240,7 @@ float Autopilot::plan(float x, float z, float speed, const std::vector<Thing>& a
   std::array<float, kCells + 2> value, here;
   value.front() = value.back() = here.front() = here.back() = kWall;
   for (int i = 0; i < kCells; ++i) {
-    float to = next_flag_x ? *next_flag_x : 970.0f;
+    float to = next_flag_x ? *next_flag_x : course::kLaneCentre;
     float pull = next_flag_x ? 0.6f : 0.02f;
     value[static_cast<size_t>(i) + 1] = pull * std::fabs(cell_x(i) - to) / kCell;
   }

@@ -16,6 +16,7 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "ride/course_geometry.h"
 #include "ride/mission_kind.h"
 #include "ride/ride_ad_cues.h"
 #include "ride/run_phase.h"
@@ -27,11 +28,11 @@ class controller : public Behaviour {
   static constexpr const char* type_name = "controller";
   static void describe(TypeBuilder<controller>& t);
 
-  static constexpr float kDistanceOrigin = 87;   // world z where the distance is 0
+  static constexpr float kDistanceOrigin = course::kDistanceOrigin;
   static constexpr float kDistanceScale = 1500;  // world units per " Km"
   static constexpr float kTiltGain = 70;
-  static constexpr float kSegmentLength = 2813;  // z step from one course segment to the next
-  static constexpr float kSegmentDrop = 634;     // y step likewise
+  static constexpr float kSegmentLength = course::kSegmentLength;
+  static constexpr float kSegmentDrop = course::kSegmentDrop;
 
   static inline int32_t level = 1;  // current level; survives scene loads
 

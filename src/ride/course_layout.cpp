@@ -5,12 +5,12 @@
 
 #include "platform/physics.h"
 #include "ride/controller.h"
+#include "ride/course_geometry.h"
 #include "ride/hurdle_layout.h"
 
 namespace sw {
 
 namespace {
-constexpr float kSurfaceSlope = controller::kSegmentDrop / controller::kSegmentLength;
 constexpr float kParkedDepth = 40;
 constexpr uint64_t kPassStep = 0x5851F42D4C957F2Dull;   // keeps the seeds of later passes far apart
 constexpr uint64_t kLevelStep = 0x9E3779B97F4A7C15ull;  // and gives every level a course of its own
@@ -37,7 +37,6 @@ void course_layout::update() {
 void course_layout::lay_out() {
   laid_at_ = transform().local_position();
   LayoutRules rules;
-  rules.length = controller::kSegmentLength;
   rules.z_begin = pass == 0 ? start_clear : 0;
   for (const auto& k : keep_out) {
     if (!k) continue;
@@ -58,7 +57,7 @@ void course_layout::lay_out() {
   uint64_t s = static_cast<uint64_t>(static_cast<uint32_t>(seed)) + kPassStep * static_cast<uint64_t>(pass) +
                kLevelStep * static_cast<uint64_t>(std::max(controller::level, 1) - 1);
   HurdleLayout layout = lay_out_hurdles(rules, half_widths, s);
-  auto on_surface = [](float x, float z) { return Vec3{x, -kSurfaceSlope * z, z}; };
+  auto on_surface = [](float x, float z) { return Vec3{x, -course::kSlope * z, z}; };
   // Hurdles the layout had no room for wait under the ground, out of sight and reach.
   for (size_t i = 0; i < hurdles.size(); ++i) {
     const LaidHurdle& h = layout.hurdles[i];

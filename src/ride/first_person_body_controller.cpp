@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/time.h"
+#include "ride/course_geometry.h"
 
 namespace sw {
 
@@ -138,10 +139,10 @@ void FirstPersonBodyController::fixed_update() {
   m_Jump = false;
 
   Vec3 p = transform().position();
-  if (p.x > kMaxX)
-    transform().set_position({kMaxX, p.y, p.z});
-  else if (p.x < kMinX)
-    transform().set_position({kMinX, p.y, p.z});
+  if (p.x > course::kLaneMax)
+    transform().set_position({course::kLaneMax, p.y, p.z});
+  else if (p.x < course::kLaneMin)
+    transform().set_position({course::kLaneMin, p.y, p.z});
 }
 
 }  // namespace sw

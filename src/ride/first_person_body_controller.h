@@ -38,9 +38,6 @@ class FirstPersonBodyController : public Behaviour {
   static constexpr const char* type_name = "FirstPersonBodyController";
   static void describe(TypeBuilder<FirstPersonBodyController>& t);
 
-  // Sideways bounds of the rider's lane, world x.
-  static constexpr float kMinX = 820;
-  static constexpr float kMaxX = 1120;
   static constexpr float kForwardSpeedMin = 75;
   static constexpr float kForwardSpeedMax = 85;
   static constexpr float kGroundDrag = 5;

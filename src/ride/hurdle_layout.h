@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "ride/course_geometry.h"
 
 namespace sw {
 
@@ -19,10 +20,10 @@ struct KeepOut {
 };
 
 struct LayoutRules {
-  float lane_min = 820, lane_max = 1120;  // the rider's sideways bounds
-  float length = 2813;                    // the segment's length along z
-  float seam_x = 970;                     // the route crosses both ends here, so segments join
-  float z_begin = 0;                      // no row before this (the start line)
+  float lane_min = course::kLaneMin, lane_max = course::kLaneMax;  // the rider's sideways bounds
+  float length = course::kSegmentLength;                           // the segment's length along z
+  float seam_x = course::kLaneCentre;                              // the route crosses both ends here, so segments join
+  float z_begin = 0;                                               // no row before this (the start line)
   float row_step_min = 38, row_step_max = 80;
   float route_clear = 9;     // free width on each side of the route, besides the hurdles' own
   float route_drift = 0.3f;  // the route's sideways change per unit forward, at most
