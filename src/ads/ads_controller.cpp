@@ -1,10 +1,10 @@
 #include "ads/ads_controller.h"
 
-#include <charconv>
 #include <utility>
 
 #include "platform/analytics.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/scene.h"
 
 namespace sw {
@@ -12,13 +12,6 @@ namespace sw {
 Ref<AdsController> AdsController::_instance;
 
 namespace {
-
-// A double in its shortest round-trip decimal form: 10 is "10", 2.5 is "2.5".
-std::string double_text(double v) {
-  char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
-}
 
 // A failure's line: the fixed text, then the SDK's error message.
 auto with_message(std::string text) {
@@ -348,7 +341,7 @@ void AdsController::RequestAndLoadRewardedAd() {
   subscribe(ad.on_closed, "Reward ad closed.", &AdsController::OnAdClosedEvent);
   subscribe(
       ad.on_earned_reward,
-      [](const Reward& reward) { return "User earned Reward ad reward: " + double_text(reward.amount); },
+      [](const Reward& reward) { return "User earned Reward ad reward: " + shortest_number_text(reward.amount); },
       &AdsController::OnUserEarnedRewardEvent);
   subscribe(ad.on_impression, "Reward ad recorded an impression.");
   subscribe(ad.on_paid, paid("Rewarded ad received a paid event."));
@@ -395,7 +388,7 @@ void AdsController::ShowRewardedInterstitialAd() {
     return;
   }
   rewardedInterstitialAd->show(relay_.posting<Reward>([](AdsController& a, const Reward& reward) {
-    a.PrintStatus("Rewarded Interstitial ad Rewarded : " + double_text(reward.amount));
+    a.PrintStatus("Rewarded Interstitial ad Rewarded : " + shortest_number_text(reward.amount));
   }));
 }
 

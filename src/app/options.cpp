@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "platform/number_text.h"
 
 namespace sw {
 
@@ -10,8 +13,12 @@ namespace {
 template <class T>
 bool parse_num(std::string_view s, T& out) {
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && !s.empty();
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = number_from_chars(s.data(), end, out);
+  else
+    r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end && !s.empty();
 }
 
 bool parse_timed(std::string_view v, TimedFile& out) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/number_text.h"
+
 namespace sw {
 
 namespace {
@@ -15,7 +17,7 @@ std::string_view trim(std::string_view s) {
 
 bool parse_number(std::string_view text, double min, double max, double& out) {
   double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [end, ec] = number_from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < min || v > max) return false;
   out = v;
   return true;

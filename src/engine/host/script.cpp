@@ -6,13 +6,15 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/number_text.h"
+
 namespace sw {
 
 namespace {
 
 bool parse_number(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
+  auto [p, ec] = number_from_chars(s.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
 }
 

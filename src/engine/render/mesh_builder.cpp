@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/number_text.h"
+
 namespace sw {
 
 void Mesh::compute_bounds() {
@@ -135,7 +137,7 @@ class ObjLine {
     std::string_view w = word();
     if (!w.empty() && w.front() == '+') w.remove_prefix(1);
     float v = 0;
-    if (std::from_chars(w.data(), w.data() + w.size(), v).ec != std::errc() || !std::isfinite(v)) {
+    if (number_from_chars(w.data(), w.data() + w.size(), v).ec != std::errc() || !std::isfinite(v)) {
       failed_ = true;  // "nan" and "inf" are no coordinates either
       return 0;
     }

@@ -1,0 +1,126 @@
+// The number reader and writer behave as the standard's from_chars and to_chars, which the
+// browser build's standard library lacks: they are checked against the native ones.
+#include "platform/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace sw {
+namespace {
+
+template <class T>
+void expect_reads_as_standard(const std::string& text) {
+  SCOPED_TRACE(text);
+  T ours = T(-7), theirs = T(-7);
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto a = number_from_chars(first, last, ours);
+  auto b = std::from_chars(first, last, theirs);
+  EXPECT_EQ(a.ec, b.ec);
+  EXPECT_EQ(a.ptr - first, b.ptr - first);
+  if (std::isnan(theirs))
+    EXPECT_TRUE(std::isnan(ours));
+  else
+    EXPECT_EQ(ours, theirs);  // untouched (-7) alike when refused
+}
+
+TEST(NumberText, ReadsAsFromChars) {
+  const char* cases[] = {
+      "0",
+      "-0",
+      "1",
+      "2.5",
+      "-17.25",
+      ".5",
+      "5.",
+      "1e3",
+      "1E-3",
+      "1.5abc",
+      "3 4",
+      "1e",
+      "1e+",
+      "+1",
+      "",
+      "-",
+      ".",
+      "abc",
+      "inf",
+      "-inf",
+      "infinity",
+      "INF",
+      "nan",
+      "-nan",
+      "0x10",
+      "1e400",
+      "-1e400",
+      "1e-400",
+      "0e400",
+      "0.000",
+      "123456789012345678901234567890",
+      "2.2250738585072014e-308",
+      "4.9e-324",
+      "3.4028235e38",
+      "3.5e38",
+      "1e-50",
+      "1.17549435e-38",
+      "0.1",
+      "-0.0001",
+  };
+  for (const char* c : cases) {
+    expect_reads_as_standard<double>(c);
+    expect_reads_as_standard<float>(c);
+  }
+}
+
+std::string standard_text(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+TEST(NumberText, WritesAsToChars) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          1,
+                          10,
+                          100,
+                          2.5,
+                          -17.25,
+                          0.1,
+                          1.0 / 3,
+                          1e20,
+                          1e21,
+                          1e22,
+                          1e-5,
+                          123456789.0,
+                          1e-7,
+                          5e-324,
+                          1.7976931348623157e308,
+                          1234.5,
+                          0.00123,
+                          1e100,
+                          123e18,
+                          100000,
+                          1e6,
+                          1e15,
+                          1e16,
+                          1e17};
+  for (double v : cases) EXPECT_EQ(shortest_number_text(v), standard_text(v)) << standard_text(v);
+  // And across the whole range of bit patterns.
+  std::mt19937_64 rng(15);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v)) continue;
+    ASSERT_EQ(shortest_number_text(v), standard_text(v));
+  }
+  EXPECT_EQ(shortest_number_text(std::numeric_limits<double>::infinity()), "inf");
+}
+
+}  // namespace
+}  // namespace sw
