@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/background_task.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -12,10 +13,16 @@ namespace {
 
 const AdError kNotInitialized{6, AdsSandbox::kNetwork, "The ad inspector needs an initialized SDK"};
 
+// Without threads (a browser page) callbacks come on the main thread, as with thread=main.
+SandboxOptions on_threads_available(SandboxOptions options) {
+  if (!kThreadsAvailable) options.worker_thread = false;
+  return options;
+}
+
 }  // namespace
 
 AdsSandbox::AdsSandbox(const Time& clock, Log& log, SandboxOptions options, uint64_t seed)
-    : clock_(clock), log_(log), options_(options), random_(seed) {
+    : clock_(clock), log_(log), options_(on_threads_available(options)), random_(seed) {
   if (options_.worker_thread) worker_ = std::thread([this] { worker_loop(); });
 }
 

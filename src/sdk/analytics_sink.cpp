@@ -33,9 +33,7 @@ AnalyticsSink::AnalyticsSink(std::filesystem::path data_dir, const Time& clock, 
 
 AnalyticsSink::~AnalyticsSink() { wait_for_check(); }
 
-void AnalyticsSink::wait_for_check() {
-  if (check_.joinable()) check_.join();
-}
+void AnalyticsSink::wait_for_check() { check_.wait(); }
 
 bool AnalyticsSink::writable() {
   std::error_code ec;
@@ -45,8 +43,7 @@ bool AnalyticsSink::writable() {
 }
 
 void AnalyticsSink::check_and_fix_dependencies(std::function<void(DependencyStatus)> on_done) {
-  wait_for_check();
-  check_ = std::thread([this, on_done = std::move(on_done)] {
+  check_.start([this, on_done = std::move(on_done)] {
     bool ok;
     {
       std::lock_guard lock(mutex_);

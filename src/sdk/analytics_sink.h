@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "engine/core/background_task.h"
 #include "platform/analytics.h"
 
 namespace sw {
@@ -23,7 +23,7 @@ class AnalyticsSink : public Analytics {
   AnalyticsSink(const AnalyticsSink&) = delete;
   AnalyticsSink& operator=(const AnalyticsSink&) = delete;
 
-  // The dependency is a writable data folder; the check runs on its own thread.
+  // The dependency is a writable data folder; the check runs on its own thread where there are threads.
   void check_and_fix_dependencies(std::function<void(DependencyStatus)> on_done) override;
   void default_app() override;
   void log_event(std::string_view name) override;
@@ -44,7 +44,7 @@ class AnalyticsSink : public Analytics {
   mutable std::mutex mutex_;  // the file, the flags below
   bool up_ = false;           // the default app object was obtained
   bool failure_logged_ = false;
-  std::thread check_;  // the running or last dependency check; main thread only
+  BackgroundTask check_;  // the running or last dependency check; main thread only
 };
 
 }  // namespace sw
