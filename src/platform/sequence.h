@@ -67,7 +67,8 @@ class Sequence {
 struct WaitAwaiter {
   Wait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) const noexcept { h.promise().wait = wait; }
+  // Kept out of line: clang 14 crashes splitting some coroutines at -O2 when this is inlined.
+  [[gnu::noinline]] void await_suspend(Sequence::Handle h) const noexcept { h.promise().wait = wait; }
   void await_resume() const noexcept {}
 };
 
