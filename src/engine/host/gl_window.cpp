@@ -1,7 +1,8 @@
 #include "engine/host/gl_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "engine/render/gl_api.h"
 
 namespace sw {
 

@@ -32,8 +32,7 @@ TextureName make_texture() {
 namespace {
 
 const char* version_header() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  return gl_is_desktop() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 GLuint compile(GLenum kind, const char* body, std::string& error) {

@@ -1,10 +1,10 @@
 // Owning handles of OpenGL objects and shader program building. Need a current context.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <utility>
+
+#include "engine/render/gl_api.h"
 
 namespace sw::gl {
 
