@@ -39,7 +39,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
     return nullptr;  // the destructor ends the video subsystem
   }
   SDL_GLContext ctx = nullptr;
-  if (!try_context(w->window_, false, ctx) && !try_context(w->window_, true, ctx)) {
+  if (!(!options.gles_only && try_context(w->window_, false, ctx)) && !try_context(w->window_, true, ctx)) {
     error = std::string("no OpenGL 3.3 or GLES 3 context: ") + SDL_GetError();
     return nullptr;  // the destructor closes the window
   }

@@ -17,6 +17,7 @@ class GlWindow {
     bool offscreen = false;          // no display needed; nothing is shown
     bool resizable = true;
     bool vsync = true;
+    bool gles_only = false;  // no desktop OpenGL to try first (a browser's WebGL 2)
   };
   // Null with the reason in `error` when no window or context can be made.
   static std::unique_ptr<GlWindow> open(const Options& options, std::string& error);
