@@ -6,6 +6,10 @@
 namespace sw {
 
 std::filesystem::path default_data_dir() {
+#ifdef __EMSCRIPTEN__
+  // A page's data folder is the one web/pre.js keeps in the browser's storage.
+  return "/data";
+#endif
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "slopewood";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "slopewood";

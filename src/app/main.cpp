@@ -20,6 +20,9 @@
 #include "engine/host/headless_host.h"
 #include "engine/host/script.h"
 #include "engine/host/sdl_host.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/host/web_host.h"
+#endif
 #include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
 #include "platform/reflect.h"
@@ -27,6 +30,53 @@
 #include "sdk/sandbox_options.h"
 
 namespace {
+
+// Everything a run needs, held together so that a host can keep it past main() (the browser).
+// Members go in reverse order: the ads screen, the renderer, the autopilot, the engine, the window.
+struct Game {
+  sw::RunPlan plan;
+  std::unique_ptr<sw::GlWindow> window;
+  std::unique_ptr<sw::Engine> engine;
+  std::unique_ptr<sw::Autopilot> autopilot;
+  std::unique_ptr<sw::Renderer> renderer;
+  std::unique_ptr<sw::AdsScreen> ads_screen;
+
+  Game() = default;
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+  ~Game() {
+    ads_screen.reset();
+    if (renderer) engine->remove_system(*renderer);
+  }
+};
+
+#ifdef __EMSCRIPTEN__
+// A page always has its canvas, and keeps the data folder in the browser's storage.
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+// A window when one is wanted and a display is there; null (headless) otherwise.
+std::unique_ptr<sw::GlWindow> open_window(const sw::AppOptions& opts) {
+  if (opts.headless) return nullptr;
+  sw::GlWindow::Options wo;
+  wo.width = opts.width;
+  wo.height = opts.height;
+  wo.gles_only = kInBrowser;
+  std::string error;
+  if (!kInBrowser) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+      std::fprintf(stderr, "slopewood: no display; running headless\n");
+      return nullptr;
+    }
+  }
+  auto window = sw::GlWindow::open(wo, error);
+  if (!window) std::fprintf(stderr, "slopewood: cannot open a window (%s); running headless\n", error.c_str());
+  return window;
+}
 
 int start(int argc, char** argv) {
   sw::AppOptions opts;
@@ -44,7 +94,8 @@ int start(int argc, char** argv) {
     return 0;
   }
 
-  sw::RunPlan plan;
+  auto game = std::make_shared<Game>();
+  sw::RunPlan& plan = game->plan;
   plan.seconds = opts.seconds;
   plan.frames = opts.frames;
   plan.fps = opts.fps;
@@ -71,21 +122,8 @@ int start(int argc, char** argv) {
     return 2;
   }
 
-  // A window when one is wanted and a display is there; headless otherwise.
-  std::unique_ptr<sw::GlWindow> window;
-  if (!opts.headless) {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-      std::fprintf(stderr, "slopewood: no display; running headless\n");
-    } else {
-      sw::GlWindow::Options wo;
-      wo.width = opts.width;
-      wo.height = opts.height;
-      window = sw::GlWindow::open(wo, error);
-      if (!window) std::fprintf(stderr, "slopewood: cannot open a window (%s); running headless\n", error.c_str());
-    }
-  }
+  game->window = open_window(opts);
+  if (kInBrowser && !game->window) return 1;
 
   sw::EngineConfig config;
   config.assets_dir = sw::find_assets_dir(argv[0]);
@@ -94,12 +132,15 @@ int start(int argc, char** argv) {
   std::filesystem::create_directories(config.data_dir, ec);
   config.width = opts.width;
   config.height = opts.height;
-  config.headless = window == nullptr;
+  config.headless = game->window == nullptr;
   config.editor = opts.editor;
   config.seed = opts.seed;
   config.log_file = opts.log;
+  // The page keeps the log's last lines and shows warnings and errors in the console.
+  config.echo_log = kInBrowser;
 
-  sw::Engine engine(config);
+  game->engine = std::make_unique<sw::Engine>(config);
+  sw::Engine& engine = *game->engine;
   if (ec) engine.log().error("Cannot create the data folder: " + ec.message());
   engine.log().set_keep(false);
   sw::register_game_types(engine.registry());
@@ -121,8 +162,8 @@ int start(int argc, char** argv) {
     if (!found) engine.log().warning("--level has no effect: this build has no ride");
   }
 
-  sw::Autopilot autopilot(engine);
-  if (opts.autopilot) plan.driver = [&autopilot] { autopilot.before_frame(); };
+  game->autopilot = std::make_unique<sw::Autopilot>(engine);
+  if (opts.autopilot) plan.driver = [autopilot = game->autopilot.get()] { autopilot->before_frame(); };
 
   int index = -1;
   if (auto [p, e] = std::from_chars(opts.scene.data(), opts.scene.data() + opts.scene.size(), index);
@@ -137,50 +178,53 @@ int start(int argc, char** argv) {
     std::fprintf(stderr, "slopewood: %s\n", engine.loader().last_error().c_str());
     return 1;
   }
-  if (window) {
-    auto renderer = sw::Renderer::create(engine, sw::Renderer::Mode::EveryFrame, error);
-    if (!renderer) {
+  if (game->window) {
+    game->renderer = sw::Renderer::create(engine, sw::Renderer::Mode::EveryFrame, error);
+    if (!game->renderer) {
       std::fprintf(stderr, "slopewood: the renderer cannot start: %s\n", error.c_str());
       return 1;
     }
-    engine.add_system(*renderer);
-    sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *renderer);
-    sw::AdsScreen ads_screen(engine, *renderer);
-    int code = sw::run_windowed(engine, plan, *window, *renderer);
-    engine.remove_system(*renderer);
-    return code;
+    engine.add_system(*game->renderer);
+    sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
+    game->ads_screen = std::make_unique<sw::AdsScreen>(engine, *game->renderer);
+#ifdef __EMSCRIPTEN__
+    sw::run_in_browser(engine, plan, *game->window, *game->renderer, game);
+    return 0;
+#else
+    return sw::run_windowed(engine, plan, *game->window, *game->renderer);
+#endif
   }
   // Headless runs draw only the frames that screenshots ask for, on an offscreen context.
-  std::unique_ptr<sw::Renderer> renderer;
   if (!plan.screenshots.empty()) {
     sw::GlWindow::Options wo;
     wo.offscreen = true;
     wo.width = opts.width;
     wo.height = opts.height;
-    window = sw::GlWindow::open(wo, error);
-    if (window) renderer = sw::Renderer::create(engine, sw::Renderer::Mode::OnDemand, error);
-    if (renderer)
-      engine.add_system(*renderer);
+    game->window = sw::GlWindow::open(wo, error);
+    if (game->window) game->renderer = sw::Renderer::create(engine, sw::Renderer::Mode::OnDemand, error);
+    if (game->renderer)
+      engine.add_system(*game->renderer);
     else
       engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
   }
-  std::unique_ptr<sw::AdsScreen> ads_screen;
-  if (renderer) {
-    sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *renderer);
-    ads_screen = std::make_unique<sw::AdsScreen>(engine, *renderer);
+  if (game->renderer) {
+    sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
+    game->ads_screen = std::make_unique<sw::AdsScreen>(engine, *game->renderer);
   }
-  int code = sw::run_headless(engine, plan, renderer.get());
-  if (renderer) engine.remove_system(*renderer);
-  return code;
+  return sw::run_headless(engine, plan, game->renderer.get());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  int code = 1;
   try {
-    return start(argc, argv);
+    code = start(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "slopewood: %s\n", e.what());
-    return 1;
   }
+#ifdef __EMSCRIPTEN__
+  if (code != 0) sw::tell_page_of_early_end(code);
+#endif
+  return code;
 }

@@ -1,0 +1,137 @@
+#include "engine/host/web_host.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/application_service.h"
+#include "engine/core/engine.h"
+#include "engine/core/log_service.h"
+#include "engine/core/state_dump.h"
+#include "engine/host/sdl_host.h"
+
+// web/host_library.js
+extern "C" {
+int sw_web_storage_persistent();
+char* sw_web_storage_problem();
+void sw_web_sync_data();
+int sw_web_open_url(const char* url);
+void sw_web_page_event(const char* kind, const char* text);
+void sw_web_expose_state(const char* (*dump)(void*), void* context);
+}
+
+namespace sw {
+
+namespace {
+
+// What the data folder's files look like: a write, a rename or a new file changes it.
+std::vector<std::string> folder_stamp(const std::filesystem::path& dir) {
+  std::vector<std::string> stamp;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    struct stat st {};
+    if (::stat(entry.path().c_str(), &st) != 0) continue;
+    stamp.push_back(entry.path().filename().string() + ":" + std::to_string(st.st_ino) + ":" +
+                    std::to_string(st.st_size) + ":" + std::to_string(st.st_mtime) + "." +
+                    std::to_string(st.st_mtim.tv_nsec));
+  }
+  return stamp;
+}
+
+class BrowserRun {
+ public:
+  BrowserRun(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer, std::shared_ptr<void> owner)
+      : owner_(std::move(owner)),
+        engine_(engine),
+        host_(engine, plan, window, renderer, {.background_on_focus_loss = false}),
+        persistent_(sw_web_storage_persistent() != 0),
+        stamp_(folder_stamp(engine.config().data_dir)) {
+    engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
+    if (!persistent_) {
+      char* why = sw_web_storage_problem();
+      engine.log().warning(std::string("The browser keeps no data for this page (") + (why ? why : "") +
+                           "): preferences and analytics last until the page closes");
+      std::free(why);
+    }
+    sw_web_page_event("storage", persistent_ ? "persistent" : "memory");
+    sw_web_expose_state(&BrowserRun::dump_for_page, this);
+  }
+
+  ~BrowserRun() { sw_web_expose_state(nullptr, nullptr); }
+
+  // One animation frame; false once the run is over (the page is told why).
+  bool frame() {
+    bool going = false;
+    try {
+      going = host_.frame();
+    } catch (const std::bad_alloc&) {
+      return fatal("out of memory");
+    } catch (const std::exception& e) {
+      return fatal(e.what());
+    }
+    keep_data();
+    if (going && !shown_) {
+      shown_ = true;
+      sw_web_page_event("first-frame", "");
+    }
+    if (!going) sw_web_page_event("stopped", "");
+    return going;
+  }
+
+ private:
+  bool fatal(const std::string& what) {
+    engine_.log().error("The game stopped: " + what);
+    keep_data();
+    sw_web_page_event("fatal", what.c_str());
+    return false;
+  }
+
+  // After each frame that wrote to the data folder, its files go to the browser's storage.
+  void keep_data() {
+    if (!persistent_) return;
+    auto stamp = folder_stamp(engine_.config().data_dir);
+    if (stamp == stamp_) return;
+    stamp_ = std::move(stamp);
+    sw_web_sync_data();
+  }
+
+  static const char* dump_for_page(void* self) {
+    auto* run = static_cast<BrowserRun*>(self);
+    run->dump_ = dump_state(run->engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return run->dump_.c_str();
+  }
+
+  std::shared_ptr<void> owner_;  // the engine, plan, window and renderer the host below uses
+  Engine& engine_;
+  WindowHost host_;
+  const bool persistent_;           // the browser keeps the data folder
+  std::vector<std::string> stamp_;  // the data folder as last kept
+  std::string dump_;                // the state dump the page asked for last
+  bool shown_ = false;              // the first frame is on the page
+};
+
+void browser_frame(void* run) {
+  if (static_cast<BrowserRun*>(run)->frame()) return;
+  emscripten_cancel_main_loop();
+  delete static_cast<BrowserRun*>(run);
+}
+
+}  // namespace
+
+void tell_page_of_early_end(int exit_code) { sw_web_page_event("exit", std::to_string(exit_code).c_str()); }
+
+void run_in_browser(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer,
+                    std::shared_ptr<void> owner) {
+  auto run = std::make_unique<BrowserRun>(engine, plan, window, renderer, std::move(owner));
+  // The browser owns the run from here; browser_frame lets it go when it ends. Frames come at the
+  // display's rate (0) and this call returns at once (no simulated endless loop).
+  emscripten_set_main_loop_arg(&browser_frame, run.release(), 0, 0);
+}
+
+}  // namespace sw

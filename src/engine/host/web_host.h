@@ -1,0 +1,26 @@
+// The browser host: the window host's frames, called by the browser once per animation frame;
+// the data folder kept in the browser's persistent storage after each write; links opened in a
+// new tab; the tab's visibility as foreground and background; the page told how the game does
+// and given its state dump (web/page.js, web/host_library.js).
+#pragma once
+
+#include <memory>
+
+#include "engine/host/run_plan.h"
+
+namespace sw {
+
+class Engine;
+class GlWindow;
+class Renderer;
+
+// Starts the run and returns at once; the browser calls its frames from then on. `owner` keeps
+// the engine, the plan, the window and the renderer; it is let go when the run ends.
+void run_in_browser(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer,
+                    std::shared_ptr<void> owner);
+
+// The game ended before its run could start (a bad option, no context, no memory): the page says
+// so with the reason printed last.
+void tell_page_of_early_end(int exit_code);
+
+}  // namespace sw
