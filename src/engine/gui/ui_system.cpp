@@ -138,6 +138,7 @@ json UiSystem::dump() const {
     j["kind"] = item.kind == UiDrawItem::Kind::Image ? "image" : "text";
     j["path"] = item.path;
     j["rect"] = {item.rect.x, item.rect.y, item.rect.width, item.rect.height};
+    j["screen_rect"] = {item.screen_rect.x, item.screen_rect.y, item.screen_rect.width, item.screen_rect.height};
     j["texture"] = item.texture ? json(item.texture->path()) : json(nullptr);
     j["text"] = item.kind == UiDrawItem::Kind::Text ? json(item.text) : json(nullptr);
     j["world_space"] = item.world_space;
