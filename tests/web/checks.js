@@ -1,0 +1,236 @@
+// The browser checks: the web build played in headless chromium from 127.0.0.1, its state read
+// from the page (window.slopewood.state(), the state dump), screenshots kept in SHOTS.
+//   node tests/web/checks.js SITE SHOTS CHECK   (CHECK: one of the names below)
+// Prints what it saw and "CHECK passed"; exits 1 with the reason and the page's log when not.
+'use strict';
+const assert = require('assert/strict');
+const path = require('path');
+const { withBrowser, GamePage, object, component, sleep } = require('./driver.js');
+
+// No ads: nothing covers the controls the checks tap. Seed 3 draws a distance mission.
+const kQuiet = '?seed=3&ads=fill=0';
+
+async function menuShown(game) {
+  await game.started();
+  return game.until('the menu', (s) => s.scene === 'menu' && object(s, 'Canvas/MenuPopUp').active_in_hierarchy);
+}
+
+// From the menu through PLAY and a mode to the ride's go signal.
+async function rideFromMenu(game, modeButton) {
+  await menuShown(game);
+  await game.tapElement('Canvas/MenuPopUp/PlayBtn');
+  await game.until('the mode panel', (s) => object(s, 'Canvas/ModePopUp').active_in_hierarchy);
+  await game.tapElement(`Canvas/ModePopUp/${modeButton}`);
+  await game.until('the ride scene', (s) => s.scene === 'ride', 20000);
+  return game.until('the go signal', (s) => component(s, 'Player', 'controller').fields.shuru_kar_dia, 20000);
+}
+
+const playerX = (s) => object(s, 'Player').position[0];
+
+// Holds a steering key for a while; returns how far the rider moved across the slope.
+async function steer(game, key) {
+  const before = playerX(await game.state());
+  await game.hold(key, 700);
+  await sleep(200);
+  return playerX(await game.state()) - before;
+}
+
+const checks = {
+  // The menu draws on a canvas at the device's pixel ratio, which follows the page's size.
+  async menu(game, shots) {
+    const t0 = Date.now();
+    await game.open(kQuiet, { width: 640, height: 400, scale: 2 });
+    const s = await menuShown(game);
+    const ms = Date.now() - t0;
+    assert.ok(s.ui.some((i) => i.path === 'Canvas/MenuPopUp/PlayBtn'), 'PLAY is drawn');
+    const size = () => game.page.evaluate(() => ['width', 'height'].map((k) => document.getElementById('canvas')[k]));
+    assert.deepEqual(await size(), [1280, 800], 'canvas pixels at the pixel ratio');
+    await game.screenshot(path.join(shots, 'menu.png'));
+    await game.page.setViewport({ width: 720, height: 450, deviceScaleFactor: 2 });
+    const end = Date.now() + 5000;
+    while (JSON.stringify(await size()) !== '[1440,900]' && Date.now() < end) await sleep(100);
+    assert.deepEqual(await size(), [1440, 900], 'canvas pixels after a resize');
+    // The GUI is laid out for the new size.
+    const after = await game.until('a frame at the new size', (st) => st.frame > s.frame + 5);
+    const play = after.ui.find((i) => i.path === 'Canvas/MenuPopUp/PlayBtn');
+    assert.ok(play.screen_rect[0] + play.screen_rect[2] <= 1440 && play.screen_rect[0] > 1280 / 4, 'PLAY within the new size');
+    return `menu at ${ms} ms after the page opened, canvas 1280x800 then 1440x900`;
+  },
+
+  // PLAY and SIMPLE by taps start a ride; Left and Right steer it; Escape pauses; RESUME resumes.
+  async simple_ride(game, shots) {
+    await game.open(kQuiet);
+    await rideFromMenu(game, 'SimpleModeBtn');
+    const right = await steer(game, 'ArrowRight');
+    const left = await steer(game, 'ArrowLeft');
+    assert.ok(right > 1, `Right steers right (moved ${right})`);
+    assert.ok(left < -1, `Left steers left (moved ${left})`);
+    await game.screenshot(path.join(shots, 'ride.png'));
+
+    await game.page.keyboard.press('Escape');
+    const paused = await game.until('the pause', (s) => component(s, 'Player', 'controller').fields.isgp);
+    assert.equal(paused.time_scale, 0);
+    const z = object(paused, 'Player').position[2];
+    await sleep(500);
+    assert.equal(object(await game.state(), 'Player').position[2], z, 'the rider stands still while paused');
+    await game.screenshot(path.join(shots, 'paused.png'));
+    const resume = (s) => s.gui.find((i) => i.kind === 'button' && /resume/.test(i.texture || ''));
+    const shown = await game.until('the resume button', resume);
+    await game.tapRect(resume(shown).screen_rect);
+    const resumed = await game.until('the ride to resume', (s) => s.time_scale === 1 && !component(s, 'Player', 'controller').fields.isgp);
+    await sleep(500);
+    assert.ok(object(await game.state(), 'Player').position[2] > object(resumed, 'Player').position[2], 'riding again');
+    return `steered ${right.toFixed(1)} right and ${left.toFixed(1)} left; paused and resumed`;
+  },
+
+  // A VR ride draws both eyes; the mode chosen is kept in prefs.json across a reload.
+  async vr_ride(game, shots) {
+    await game.open(kQuiet);
+    const s = await rideFromMenu(game, 'VrModeBtn');
+    const rig = object(s, 'Player/cb_cam').path;
+    const stereo = s.objects.find((o) => o.path.startsWith(rig + '/') && o.components.some((c) => c.type === 'StereoCamera'));
+    assert.ok(stereo && stereo.components.find((c) => c.type === 'StereoCamera').enabled, 'the stereo camera is on');
+    await sleep(1000);
+    const file = path.join(shots, 'vr-ride.png');
+    await game.screenshot(file);
+    const eyes = await game.page.evaluate(eyeHalves);
+    assert.ok(eyes.left.spread > 20 && eyes.right.spread > 20, `both halves show a picture: ${JSON.stringify(eyes)}`);
+    assert.ok(Math.abs(eyes.left.mean - eyes.right.mean) < 25, `the halves show the same view: ${JSON.stringify(eyes)}`);
+
+    const prefs = JSON.parse(await game.readDataFile('prefs.json'));
+    assert.equal(prefs.mudu, 1, 'VR mode stored');
+    await game.page.reload();
+    await menuShown(game);
+    const kept = JSON.parse(await game.readDataFile('prefs.json'));
+    assert.equal(kept.mudu, 1, 'VR mode kept across the reload');
+    assert.equal(await game.page.evaluate(() => slopewood.storage), 'persistent');
+    return `both eyes drawn (${JSON.stringify(eyes)}); prefs.json after the reload: ${JSON.stringify(kept)}`;
+  },
+
+  // What the page says when the game cannot start or go on; it never leaves a blank canvas.
+  async messages(game, shots, browser, base) {
+    const fresh = async (setup) => {
+      const g = new GamePage(await browser.newPage(), base);
+      if (setup) await setup(g.page);
+      return g;
+    };
+    const seen = [];
+
+    // No WebGL 2.
+    let g = await fresh((p) =>
+      p.evaluateOnNewDocument(() => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+        };
+      })
+    );
+    await g.open();
+    await g.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 10000 });
+    assert.match(await g.message(), /needs WebGL 2/);
+    await g.screenshot(path.join(shots, 'no-webgl2.png'));
+    seen.push('no WebGL 2');
+    console.log('  seen: no WebGL 2');
+    await g.page.close();
+
+    // The asset package fails to download once; the retry starts the game.
+    g = await fresh(async (p) => {
+      let failures = 1;
+      await p.setRequestInterception(true);
+      p.on('request', (r) => (r.url().endsWith('slopewood.data') && failures-- > 0 ? r.abort('failed') : r.continue()));
+    });
+    g.problems.length = 0;
+    await g.open(kQuiet);
+    await g.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 10000 });
+    assert.match(await g.message(), /could not be downloaded/);
+    await g.page.click('#message-button');
+    await menuShown(g);
+    seen.push('a failed download, then the retry');
+    console.log('  seen: a failed download, then the retry');
+    await g.page.close();
+
+    // The browser refuses its storage: the game plays from memory and says so once.
+    g = await fresh((p) =>
+      p.evaluateOnNewDocument(() => {
+        indexedDB.open = () => {
+          throw new DOMException('refused', 'SecurityError');
+        };
+      })
+    );
+    await g.open(kQuiet);
+    await menuShown(g);
+    assert.equal(await g.page.evaluate(() => slopewood.storage), 'memory');
+    const notes = (await g.log()).filter((l) => /keeps no data/.test(l));
+    assert.equal(notes.length, 1, 'one line about the storage');
+    assert.deepEqual(g.problems, [], 'no error besides');
+    seen.push('storage refused');
+    console.log('  seen: storage refused');
+    await g.page.close();
+
+    // Memory that cannot grow: the page says the game ran out of memory.
+    g = await fresh((p) =>
+      p.evaluateOnNewDocument(() => {
+        WebAssembly.Memory.prototype.grow = () => {
+          throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded');
+        };
+      })
+    );
+    await g.open(kQuiet);
+    await g.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
+    assert.match(await g.message(), /ran out of memory/);
+    await g.screenshot(path.join(shots, 'out-of-memory.png'));
+    seen.push('out of memory');
+    await g.page.close();
+    game.problems.length = 0;
+    return seen.join(', ');
+  },
+};
+
+// The mean and spread of the brightness of each half of the canvas, read in an animation frame
+// right after the game drew it (the canvas keeps no picture between frames).
+async function eyeHalves() {
+  const copy = document.createElement('canvas');
+  copy.width = 128;
+  copy.height = 64;
+  const g = copy.getContext('2d');
+  await new Promise((ok) => requestAnimationFrame(() => ok(g.drawImage(document.getElementById('canvas'), 0, 0, 128, 64))));
+  const half = (x0) => {
+    const d = g.getImageData(x0, 0, 64, 64).data;
+    let sum = 0, min = 255, max = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      const v = (d[i] + d[i + 1] + d[i + 2]) / 3;
+      sum += v;
+      min = Math.min(min, v);
+      max = Math.max(max, v);
+    }
+    return { mean: Math.round(sum / (d.length / 4)), spread: Math.round(max - min) };
+  };
+  return { left: half(0), right: half(64) };
+}
+
+async function main() {
+  const [site, shots, name] = process.argv.slice(2);
+  const check = checks[name];
+  if (!site || !shots || !check) {
+    console.error(`usage: node tests/web/checks.js SITE SHOTS CHECK  (CHECK: ${Object.keys(checks).join(', ')})`);
+    process.exit(2);
+  }
+  let game = null;
+  try {
+    const said = await withBrowser(site, async (browser, base) => {
+      game = new GamePage(await browser.newPage(), base);
+      const result = await check(game, shots, browser, base);
+      const errors = (await game.log().catch(() => [])).filter((l) => / error /.test(l));
+      assert.deepEqual([...game.problems, ...errors], [], 'the page reports no error');
+      return result;
+    });
+    console.log(`${name}: ${said}`);
+    console.log(`${name} passed`);
+  } catch (e) {
+    console.log(`${name} FAILED: ${e.message}`);
+    if (game) console.log(game.console.slice(-40).join('\n'));
+    process.exit(1);
+  }
+}
+
+main();

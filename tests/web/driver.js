@@ -1,0 +1,160 @@
+// Drives the browser build in Debian's headless chromium (WebGL 2 on SwiftShader) for the browser
+// checks and benchmarks: the site served from 127.0.0.1, the game's state read from the page.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../tools/web_server.js');
+
+function chromium() {
+  const found = process.env.SLOPEWOOD_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(fs.existsSync);
+  if (!found) throw new Error('no chromium: install it (tools/setup_web) or set SLOPEWOOD_CHROMIUM');
+  return found;
+}
+
+async function launch() {
+  const args = [
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--hide-scrollbars',
+    '--no-first-run',
+    // The machine has no network beyond its package registries: no background connections.
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-quic',
+    // Frames keep coming while the page is not in front.
+    '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows',
+  ];
+  // Chromium will not start as root with its sandbox on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium(), headless: true, args });
+}
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// A page of the game, with everything it says kept for the check's report.
+class GamePage {
+  constructor(page, base) {
+    this.page = page;
+    this.base = base;
+    this.problems = [];  // console errors and page errors
+    this.console = [];
+    page.on('console', (m) => {
+      const line = `[${m.type()}] ${m.text()}`;
+      this.console.push(line);
+      if (m.type() === 'error') this.problems.push(line);
+    });
+    page.on('pageerror', (e) => this.problems.push(`[pageerror] ${e.message}`));
+  }
+
+  async open(query = '', { width = 800, height = 500, scale = 1 } = {}) {
+    await this.page.setViewport({ width, height, deviceScaleFactor: scale });
+    await this.page.goto(this.base + query);
+  }
+
+  // Waits for fn(page state) to be true, polling; throws with `what` after `ms`.
+  async until(what, fn, ms = 30000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const s = await this.state();
+      if (s && fn(s)) return s;
+      const phase = await this.page.evaluate(() => window.slopewood && window.slopewood.phase);
+      if (phase === 'failed') throw new Error(`the game failed while waiting for ${what}: ${await this.failure()}`);
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(100);
+    }
+  }
+
+  async started(ms = 30000) {
+    await this.page.waitForFunction(() => window.slopewood && window.slopewood.phase !== 'loading', { timeout: ms });
+    const phase = await this.page.evaluate(() => slopewood.phase);
+    if (phase !== 'running') throw new Error(`the game did not start: ${phase}: ${await this.failure()}`);
+  }
+
+  failure() {
+    return this.page.evaluate(() => window.slopewood && (slopewood.failure || document.getElementById('message-text').textContent));
+  }
+
+  state() {
+    return this.page.evaluate(() => (window.slopewood ? slopewood.state() : null));
+  }
+
+  // The page's message, when one is shown.
+  message() {
+    return this.page.evaluate(() => {
+      const m = document.getElementById('message');
+      return m && !m.hidden ? document.getElementById('message-text').textContent : null;
+    });
+  }
+
+  log() {
+    return this.page.evaluate(() => slopewood.log.slice());
+  }
+
+  async readDataFile(name) {
+    return this.page.evaluate((n) => {
+      try {
+        return Module.FS.readFile('/data/' + n, { encoding: 'utf8' });
+      } catch (e) {
+        return null;
+      }
+    }, name);
+  }
+
+  // A tap (mouse down and up) at the centre of a screen rectangle in drawable pixels, y down.
+  async tapRect(rect) {
+    const ratio = await this.page.evaluate(() => window.devicePixelRatio);
+    const x = (rect[0] + rect[2] / 2) / ratio, y = (rect[1] + rect[3] / 2) / ratio;
+    await this.page.mouse.move(x, y);
+    await this.page.mouse.down();
+    await sleep(80);
+    await this.page.mouse.up();
+  }
+
+  // Taps the canvas element at `path` (e.g. "Canvas/MenuPopUp/PlayBtn") where it is drawn.
+  async tapElement(path) {
+    const s = await this.until(`${path} on screen`, (st) => uiItem(st, path));
+    await this.tapRect(uiItem(s, path).screen_rect);
+  }
+
+  async hold(key, ms) {
+    await this.page.keyboard.down(key);
+    await sleep(ms);
+    await this.page.keyboard.up(key);
+  }
+
+  async screenshot(file) {
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    await this.page.screenshot({ path: file });
+  }
+}
+
+function object(state, p) {
+  return state.objects.find((o) => o.path === p) || null;
+}
+
+function component(state, p, type) {
+  const o = object(state, p);
+  return (o && o.components.find((c) => c.type === type)) || null;
+}
+
+function uiItem(state, p) {
+  return state.ui.find((i) => i.path === p && i.kind === 'image' && !i.world_space) || null;
+}
+
+// Serves `site` and runs `body(browser, base)` in a fresh browser; both end with it.
+async function withBrowser(site, body) {
+  const { url, server } = await serve(site);
+  const browser = await launch();
+  try {
+    return await body(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+module.exports = { withBrowser, GamePage, object, component, uiItem, sleep };
