@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
   auto engine = ride_engine();
   std::vector<double> per_frame_us;
-  for (int r = 0; r < runs; ++r) {
+  // The first run only warms up: wasm is compiled again, optimised, while it runs.
+  for (int r = -1; r < runs; ++r) {
     if (!engine->load_scene(1)) {
       std::fprintf(stderr, "ride_frame_clock: the ride scene does not load\n");
       return 1;
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) engine->run_frame(1.0 / 60);
     std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    per_frame_us.push_back(took.count() / kFrames);
+    if (r >= 0) per_frame_us.push_back(took.count() / kFrames);
   }
   std::sort(per_frame_us.begin(), per_frame_us.end());
   std::printf("headless ride frame: median %.1f us (fastest %.1f, slowest %.1f) over %d runs of %d frames\n",

@@ -11,9 +11,10 @@ set(SLOPEWOOD_BENCH OFF)
 # The page packs the assets into its file system at /assets.
 set(SLOPEWOOD_ASSETS_FALLBACK "/assets")
 
-# C++ exceptions are part of the engine's error handling (bad scene files, JSON): keep them.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# C++ exceptions are part of the engine's error handling (bad scene files, JSON): WebAssembly's own,
+# which cost far less per call than emscripten's JavaScript ones (every current browser has them).
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 # libc++ 14 keeps <coroutine> under std::experimental; web/compat makes it std.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 
