@@ -107,6 +107,79 @@ const checks = {
     return `both eyes drawn (${JSON.stringify(eyes)}); prefs.json after the reload: ${JSON.stringify(kept)}`;
   },
 
+  // The tab hidden and shown again is the app going to the background and back (the app-open
+  // ad follows); a store link opens in a new tab; a touch taps like a click.
+  async browser_events(game) {
+    await game.page.evaluateOnNewDocument(() => {
+      window.openedLinks = [];
+      window.open = (...args) => {
+        window.openedLinks.push(args);
+        return null;
+      };
+    });
+    await game.open('?seed=3');
+    await menuShown(game);
+    const logged = async (text, ms = 15000) => {
+      const end = Date.now() + ms;
+      while (Date.now() < end) {
+        if ((await game.log()).some((l) => l.includes(text))) return;
+        await sleep(100);
+      }
+      throw new Error(`no log line "${text}"`);
+    };
+    await logged('App Open ad loaded.');
+    const visibility = (hidden) =>
+      game.page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await visibility(true);
+    await sleep(300);
+    await visibility(false);
+    await logged('App Open ad opened.');
+    await logged('App Open ad dismissed.');
+
+    // A touch on MORE, then the developer's page from the panel.
+    const more = await game.until('MORE', (s) => s.ui.some((i) => i.path === 'Canvas/MenuPopUp/MoreBtn'));
+    const r = more.ui.find((i) => i.path === 'Canvas/MenuPopUp/MoreBtn').screen_rect;
+    await game.page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
+    await game.until('the more panel', (s) => object(s, 'Canvas/MorePopUp').active_in_hierarchy);
+    await game.tapElement('Canvas/MorePopUp/MoreGameBtn');
+    const end = Date.now() + 5000;
+    let links = [];
+    while (!links.length && Date.now() < end) {
+      links = await game.page.evaluate(() => window.openedLinks);
+      await sleep(100);
+    }
+    assert.equal(links.length, 1, 'one link opened');
+    assert.match(links[0][0], /^https:\/\//);
+    assert.equal(links[0][1], '_blank');
+    assert.match(links[0][2], /noopener/);
+    return `background and back showed the app-open ad; a touch opened MORE; ${links[0][0]} in a new tab`;
+  },
+
+  // The built-in player rides a mission to its end in the page: the run's analytics and best
+  // distance land in the browser's storage.
+  async mission(game, shots) {
+    await game.open('?seed=3&ads=fill=0&autopilot', { width: 480, height: 300 });
+    await game.started();
+    const done = await game.until('the mission complete', (s) => s.scene === 'ride' && component(s, 'Player', 'controller').fields.iscomplete, 180000);
+    await game.screenshot(path.join(shots, 'complete.png'));
+    await game.until('the next level', (s) => s.statics['controller.level'] === 2, 20000);
+    const end = Date.now() + 10000;
+    let analytics = '';
+    while (!/LevelCompleted/.test(analytics) && Date.now() < end) {
+      analytics = (await game.readDataFile('analytics.jsonl')) || '';
+      await sleep(200);
+    }
+    assert.match(analytics, /"name": "SimpleMode"/);
+    assert.match(analytics, /"name": "LevelCompleted", "params": \{"level_no": 2\}/);
+    const prefs = JSON.parse(await game.readDataFile('prefs.json'));
+    assert.ok(prefs.best > 0, `a best distance: ${JSON.stringify(prefs)}`);
+    return `mission complete at ${done.time.toFixed(1)} s of game time; best ${prefs.best}`;
+  },
+
   // What the page says when the game cannot start or go on; it never leaves a blank canvas.
   async messages(game, shots, browser, base) {
     const fresh = async (setup) => {
