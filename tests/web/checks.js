@@ -104,7 +104,22 @@ const checks = {
     const kept = JSON.parse(await game.readDataFile('prefs.json'));
     assert.equal(kept.mudu, 1, 'VR mode kept across the reload');
     assert.equal(await game.page.evaluate(() => slopewood.storage), 'persistent');
-    return `both eyes drawn (${JSON.stringify(eyes)}); prefs.json after the reload: ${JSON.stringify(kept)}`;
+
+    // A corrupt prefs.json in the browser's storage is reported and kept aside, as on the desktop.
+    await game.page.evaluate(
+      () =>
+        new Promise((ok, bad) => {
+          Module.FS.writeFile('/data/prefs.json', '{"mudu": 1,');
+          Module.FS.syncfs(false, (e) => (e ? bad(e) : ok()));
+        })
+    );
+    game.expectedErrors.push(/Preferences file prefs.json is corrupt/);
+    await game.page.reload();
+    await menuShown(game);
+    const files = await game.page.evaluate(() => Module.FS.readdir('/data'));
+    assert.ok(files.some((f) => f.startsWith('prefs.json.corrupt')), `kept aside: ${files}`);
+    assert.ok((await game.log()).some((l) => /prefs.json is corrupt/.test(l)), 'reported');
+    return `both eyes drawn (${JSON.stringify(eyes)}); prefs.json after the reload: ${JSON.stringify(kept)}; a corrupt one kept aside`;
   },
 
   // The tab hidden and shown again is the app going to the background and back (the app-open
@@ -293,7 +308,9 @@ async function main() {
     const said = await withBrowser(site, async (browser, base) => {
       game = new GamePage(await browser.newPage(), base);
       const result = await check(game, shots, browser, base);
-      const errors = (await game.log().catch(() => [])).filter((l) => / error /.test(l));
+      const errors = (await game.log().catch(() => [])).filter(
+        (l) => / error /.test(l) && !game.expectedErrors.some((e) => e.test(l))
+      );
       assert.deepEqual([...game.problems, ...errors], [], 'the page reports no error');
       return result;
     });

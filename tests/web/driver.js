@@ -41,11 +41,12 @@ class GamePage {
     this.page = page;
     this.base = base;
     this.problems = [];  // console errors and page errors
+    this.expectedErrors = [];  // log errors a check provokes on purpose
     this.console = [];
     page.on('console', (m) => {
       const line = `[${m.type()}] ${m.text()}`;
       this.console.push(line);
-      if (m.type() === 'error') this.problems.push(line);
+      if (m.type() === 'error' && !this.expectedErrors.some((e) => e.test(m.text()))) this.problems.push(line);
     });
     page.on('pageerror', (e) => this.problems.push(`[pageerror] ${e.message}`));
   }
