@@ -7,8 +7,9 @@ const assert = require('assert/strict');
 const path = require('path');
 const { withBrowser, GamePage, object, component, sleep } = require('./driver.js');
 
-// No ads: nothing covers the controls the checks tap. Seed 3 draws a distance mission.
-const kQuiet = '?seed=3&ads=fill=0';
+// No ads of either network: nothing covers the controls the checks tap. Seed 3 draws a distance
+// mission.
+const kQuiet = '?seed=3&ads=fill=0,fallback.fill=0';
 
 async function menuShown(game) {
   await game.started();
@@ -54,7 +55,13 @@ const checks = {
     const after = await game.until('a frame at the new size', (st) => st.frame > s.frame + 5);
     const play = after.ui.find((i) => i.path === 'Canvas/MenuPopUp/PlayBtn');
     assert.ok(play.screen_rect[0] + play.screen_rect[2] <= 1440 && play.screen_rect[0] > 1280 / 4, 'PLAY within the new size');
-    return `menu at ${ms} ms after the page opened, canvas 1280x800 then 1440x900`;
+    // EXIT and YES end the game; the page says so and offers to play again.
+    await game.tapElement('Canvas/MenuPopUp/ExitBtn');
+    await game.until('the exit question', (st) => object(st, 'Canvas/ExitPopUp').active_in_hierarchy);
+    await game.tapElement('Canvas/ExitPopUp/YesBtn');
+    await game.page.waitForFunction(() => slopewood.phase === 'stopped', { timeout: 10000 });
+    assert.match(await game.message(), /has stopped/);
+    return `menu at ${ms} ms after the page opened, canvas 1280x800 then 1440x900; EXIT ends it`;
   },
 
   // PLAY and SIMPLE by taps start a ride; Left and Right steer it; Escape pauses; RESUME resumes.
