@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/game_types.h"
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
+#include "engine/engine.h"
 #include "sdk/install.h"
 #include "sdk/sandbox_options.h"
 

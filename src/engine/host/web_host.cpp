@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/application_service.h"
-#include "engine/core/engine.h"
 #include "engine/core/log_service.h"
 #include "engine/core/state_dump.h"
+#include "engine/engine.h"
 #include "engine/host/sdl_host.h"
 
 // web/host_library.js
