@@ -44,7 +44,7 @@ endif()
 # The headless ride frame compiled to wasm and run under node, beside the native one
 # (./test --bench builds it; bench/web_bench runs both).
 add_executable(ride_frame_clock EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/bench/ride_frame_clock.cpp")
-target_link_libraries(ride_frame_clock PRIVATE sw_game)
+target_link_libraries(ride_frame_clock PRIVATE sw_app)
 target_compile_definitions(ride_frame_clock PRIVATE SLOPEWOOD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(ride_frame_clock PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
 target_link_options(ride_frame_clock PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
