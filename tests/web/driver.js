@@ -6,10 +6,15 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../tools/web_server.js');
 
+// $SLOPEWOOD_CHROMIUM, else the first chromium on PATH.
 function chromium() {
-  const found = process.env.SLOPEWOOD_CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find(fs.existsSync);
-  if (!found) throw new Error('no chromium: install it (tools/setup_web) or set SLOPEWOOD_CHROMIUM');
-  return found;
+  if (process.env.SLOPEWOOD_CHROMIUM) return process.env.SLOPEWOOD_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter))
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (dir && fs.existsSync(file)) return file;
+    }
+  throw new Error('no chromium on PATH: tools/setup_web installs it, or set SLOPEWOOD_CHROMIUM');
 }
 
 async function launch() {
