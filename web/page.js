@@ -54,6 +54,17 @@
     }
   }
 
+  // The game is built with WebAssembly's exceptions: a module with a try block tells whether the
+  // browser has them.
+  function hasWasmExceptions() {
+    const tryBlock = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 6, 64, 25, 11, 11];
+    try {
+      return typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array(tryBlock));
+    } catch (e) {
+      return false;
+    }
+  }
+
   // Options the address may carry, as on the command line: ?seed=3&ads=fill=0&autopilot
   const kAddressOptions = new Set(['seed', 'level', 'set', 'ads', 'scene', 'autopilot']);
   function argumentsFromAddress() {
@@ -190,6 +201,14 @@
     showMessage(
       'Slopewood needs WebGL 2, which this browser does not offer or has turned off. ' +
         'Try a current version of Chrome, Firefox, Safari or Edge, or turn on hardware acceleration.'
+    );
+    return;
+  }
+  if (!hasWasmExceptions()) {
+    api.phase = 'failed';
+    showMessage(
+      'Slopewood needs a newer browser (WebAssembly with exceptions): Chrome or Edge 95, Firefox 100, ' +
+        'Safari 15.2 or later.'
     );
     return;
   }

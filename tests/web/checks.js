@@ -131,7 +131,7 @@ const checks = {
 
   // The tab hidden and shown again is the app going to the background and back (the app-open
   // ad follows); a store link opens in a new tab; a touch taps like a click.
-  async browser_events(game) {
+  async browser_events(game, shots) {
     await game.page.evaluateOnNewDocument(() => {
       window.openedLinks = [];
       window.open = (...args) => {
@@ -160,6 +160,7 @@ const checks = {
     await sleep(300);
     await visibility(false);
     await logged('App Open ad opened.');
+    await game.screenshot(path.join(shots, 'app-open-ad.png'));
     await logged('App Open ad dismissed.');
 
     // A touch on MORE, then the developer's page from the panel.
@@ -226,6 +227,18 @@ const checks = {
     await g.screenshot(path.join(shots, 'no-webgl2.png'));
     seen.push('no WebGL 2');
     console.log('  seen: no WebGL 2');
+    await g.page.close();
+
+    // No WebAssembly exceptions (an old browser).
+    g = await fresh((p) =>
+      p.evaluateOnNewDocument(() => {
+        WebAssembly.validate = () => false;
+      })
+    );
+    await g.open();
+    await g.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 10000 });
+    assert.match(await g.message(), /needs a newer browser/);
+    seen.push('no WebAssembly exceptions');
     await g.page.close();
 
     // The asset package fails to download once; the retry starts the game.
