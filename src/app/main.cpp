@@ -74,7 +74,10 @@ std::unique_ptr<sw::GlWindow> open_window(const sw::AppOptions& opts) {
     }
   }
   auto window = sw::GlWindow::open(wo, error);
-  if (!window) std::fprintf(stderr, "slopewood: cannot open a window (%s); running headless\n", error.c_str());
+  if (!window && kInBrowser)
+    std::fprintf(stderr, "slopewood: cannot draw on the page (%s)\n", error.c_str());
+  else if (!window)
+    std::fprintf(stderr, "slopewood: cannot open a window (%s); running headless\n", error.c_str());
   return window;
 }
 

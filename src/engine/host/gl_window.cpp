@@ -39,7 +39,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
     return nullptr;  // the destructor ends the video subsystem
   }
   SDL_GLContext ctx = nullptr;
-  if (!(!options.gles_only && try_context(w->window_, false, ctx)) && !try_context(w->window_, true, ctx)) {
+  bool desktop = !options.gles_only && try_context(w->window_, false, ctx);
+  if (!desktop && !try_context(w->window_, true, ctx)) {
     error = std::string("no OpenGL 3.3 or GLES 3 context: ") + SDL_GetError();
     return nullptr;  // the destructor closes the window
   }
