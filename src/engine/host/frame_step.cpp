@@ -5,7 +5,8 @@
 
 namespace sw {
 
-FrameStep::FrameStep(EngineCore& engine, const RunPlan& plan, Renderer* renderer) : engine_(engine), player_(engine, plan) {
+FrameStep::FrameStep(EngineCore& engine, const RunPlan& plan, Renderer* renderer)
+    : engine_(engine), player_(engine, plan) {
   if (renderer) shots_.emplace(*renderer, player_);
 }
 
