@@ -1,10 +1,10 @@
 #include "ride/course_layout.h"
 
-#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/physics.h"
-#include "ride/controller.h"
+#include "platform/random.h"
 #include "ride/course_geometry.h"
 #include "ride/hurdle_layout.h"
 
@@ -12,8 +12,8 @@ namespace sw {
 
 namespace {
 constexpr float kParkedDepth = 40;
-constexpr uint64_t kPassStep = 0x5851F42D4C957F2Dull;   // keeps the seeds of later passes far apart
-constexpr uint64_t kLevelStep = 0x9E3779B97F4A7C15ull;  // and gives every level a course of its own
+constexpr uint64_t kPassStep = 0x5851F42D4C957F2Dull;  // keeps the seeds of later passes far apart
+constexpr uint64_t kRunStep = 0x9E3779B97F4A7C15ull;   // and the runs' courses likewise
 }  // namespace
 
 void course_layout::describe(TypeBuilder<course_layout>& t) {
@@ -26,9 +26,14 @@ void course_layout::describe(TypeBuilder<course_layout>& t) {
       .field("pass", &course_layout::pass);
 }
 
-void course_layout::start() { lay_out(); }
-
+// The run's draw waits for the first frame's updates: by then the run setup has taken its own
+// draws (the mission) in its start, and a course drawn first would change them.
 void course_layout::update() {
+  if (!run_draw_) {
+    run_draw_ = static_cast<uint32_t>(random().range(0, INT32_MAX));
+    lay_out();
+    return;
+  }
   if (transform().local_position() == laid_at_) return;
   ++pass;
   lay_out();
@@ -55,7 +60,7 @@ void course_layout::lay_out() {
   if (flags) rules.flag_count = flags->transform().child_count();
 
   uint64_t s = static_cast<uint64_t>(static_cast<uint32_t>(seed)) + kPassStep * static_cast<uint64_t>(pass) +
-               kLevelStep * static_cast<uint64_t>(std::max(controller::level, 1) - 1);
+               kRunStep * static_cast<uint64_t>(*run_draw_);
   HurdleLayout layout = lay_out_hurdles(rules, half_widths, s);
   auto on_surface = [](float x, float z) { return Vec3{x, -course::kSlope * z, z}; };
   // Hurdles the layout had no room for wait under the ground, out of sight and reach.

@@ -1,4 +1,5 @@
-// The seeded hurdle layout: the same seed makes the same course, and no seed ever closes the lane.
+// The seeded hurdle layout: the same seed makes the same course, and no seed ever closes the lane;
+// in the ride, each run draws its course from the shared generator.
 #include "ride/hurdle_layout.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/random_service.h"
+#include "platform/physics.h"
 #include "ride_fixture.h"
 
 namespace sw::test {
@@ -129,6 +132,66 @@ TEST_F(CourseLayoutInScene, EveryPassOfASegmentIsLaidOutAnew) {
   // On the segment's surface, wherever it now is.
   Vec3 w = flag.transform().position(), s = seg.transform().position();
   EXPECT_NEAR(w.y - s.y, -634.0f / 2813.0f * (w.z - s.z), 1e-2);
+}
+
+// What a run's first layout put on a segment, read back from the scene as the rider meets it.
+struct SceneCourse {
+  HurdleLayout layout;
+  std::vector<float> halves;
+};
+
+SceneCourse course_of(GameObject& segment) {
+  SceneCourse c;
+  for (int i = 0; i < segment.transform().child_count(); ++i) {
+    GameObject& o = segment.transform().child(i).game_object();
+    if (!o.compare_tag("hurdle")) continue;
+    Vec3 p = o.transform().local_position();
+    bool parked = p.y < -634.0f / 2813.0f * p.z - 20;  // waiting under the ground
+    c.layout.hurdles.push_back({p.x, p.z, !parked});
+    c.halves.push_back(o.get_component<BoxCollider>()->size.x / 2);
+  }
+  return c;
+}
+
+TEST_F(CourseLayoutInScene, EachRunHasACourseOfItsOwnThatItsSeedGivesBack) {
+  struct Run {
+    MissionKind mission;
+    std::vector<LaidHurdle> segment1, segment2;
+  };
+  auto run = [&](uint64_t seed) {
+    start_ride(ride(seed));
+    Run r{ctl().mode, course_of(object("Course/Segment1")).layout.hurdles,
+          course_of(object("Course/Segment2")).layout.hurdles};
+    for (const char* segment : {"Course/Segment1", "Course/Segment2"}) {
+      SCOPED_TRACE(segment);
+      SceneCourse c = course_of(object(segment));
+      LayoutRules rules;
+      EXPECT_EQ(ridden_to(rules, c.layout, c.halves), rules.length) << "a way through";
+    }
+    return r;
+  };
+  auto same_place = [](const std::vector<LaidHurdle>& a, const std::vector<LaidHurdle>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i].x == b[i].x && a[i].z == b[i].z;
+    return n;
+  };
+  // Seeds 3, 1 and 9 draw the three missions; 3 and 8 the same one.
+  const uint64_t seeds[] = {3, 1, 9, 8};
+  std::vector<Run> runs;
+  for (uint64_t seed : seeds) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Run first = run(seed), again = run(seed);
+    // The course draws after the run setup, whose draws stay the generator's first.
+    EXPECT_EQ(first.mission, static_cast<MissionKind>(RandomService(seed).range(0, 3)));
+    EXPECT_EQ(same_place(first.segment1, again.segment1), first.segment1.size());
+    EXPECT_EQ(same_place(first.segment2, again.segment2), first.segment2.size());
+    for (const Run& other : runs) {
+      EXPECT_LT(same_place(first.segment1, other.segment1), 10u);
+      EXPECT_LT(same_place(first.segment2, other.segment2), 10u);
+    }
+    runs.push_back(first);
+  }
+  EXPECT_EQ(runs[0].mission, runs[3].mission) << "two runs of one mission, two courses";
 }
 
 }  // namespace

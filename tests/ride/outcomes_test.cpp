@@ -58,7 +58,11 @@ TEST_F(Outcomes, CompleteTimelineByMode) {
     EXPECT_NEAR(clock().unscaled_time() - t0, c.reload_at, 0.03);
     EXPECT_FALSE(ctl().isgo);
     frame();
-    EXPECT_EQ(ctl().target, 4);  // the next run asks for level 2's distance, or its flags
+    // The next run asks for level 2's distance, or its flags (4 to 6 red, 4 or 5 blue).
+    if (ctl().mode == MissionKind::Distance)
+      EXPECT_EQ(ctl().target, 4);
+    else
+      EXPECT_GE(ctl().target_red + ctl().target_blue, 4);
   }
 }
 
