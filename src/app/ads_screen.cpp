@@ -15,22 +15,6 @@ namespace sw {
 
 namespace {
 
-const char* format_name(AdFormat f) {
-  switch (f) {
-    case AdFormat::Banner:
-      return "Banner";
-    case AdFormat::Interstitial:
-      return "Interstitial";
-    case AdFormat::Rewarded:
-      return "Rewarded";
-    case AdFormat::RewardedInterstitial:
-      return "Rewarded interstitial";
-    case AdFormat::AppOpen:
-      return "App open";
-  }
-  return "Ad";
-}
-
 // Text at most `size` tall that fits the rectangle's width.
 void fitted_text(Canvas2D& c, Rect r, const std::string& s, TextStyle style, float size) {
   style.size = size;
@@ -57,7 +41,7 @@ AdsScreen::AdsScreen(Engine& engine, Renderer& renderer) : engine_(engine) {
     for (const OnScreenAd& ad : sandbox_->on_screen()) {
       TextStyle text{font_, 18, {1, 1, 1, 1}, 4, false};
       if (!ad.full_screen) {
-        Rect r = AdsSandbox::banner_rect(ad.size, ad.position, w, h);
+        Rect r = AdsSandbox::banner_rect(ad, engine_.screen());
         c.fill(r, {0.1f, 0.12f, 0.16f, 0.95f});
         c.fill({r.x, r.y, r.width, 2}, {0.95f, 0.75f, 0.2f, 1});
         fitted_text(c, r, "Test Ad  " + ad.unit, text, std::min(24.0f, r.height * 0.35f));
@@ -67,7 +51,7 @@ AdsScreen::AdsScreen(Engine& engine, Renderer& renderer) : engine_(engine) {
       Rect card{w * 0.15f, h * 0.2f, w * 0.7f, h * 0.6f};
       c.fill(card, {0.18f, 0.22f, 0.3f, 1});
       fitted_text(c, {card.x, card.y + card.height * 0.1f, card.width, card.height * 0.3f},
-                  std::string(format_name(ad.format)) + " test ad", text, h * 0.06f);
+                  std::string(AdsSandbox::format_name(ad.format)) + " test ad", text, h * 0.06f);
       text.color = {0.8f, 0.85f, 0.9f, 1};
       fitted_text(c, {card.x, card.y + card.height * 0.45f, card.width, card.height * 0.2f},
                   ad.unit + "  (" + ad.network + ")", text, h * 0.03f);
@@ -76,8 +60,8 @@ AdsScreen::AdsScreen(Engine& engine, Renderer& renderer) : engine_(engine) {
         text.color = {0.95f, 0.75f, 0.2f, 1};
         fitted_text(c, {card.x, card.y + card.height * 0.7f, card.width, card.height * 0.2f},
                     left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward granted", text, h * 0.04f);
-        if (left > 0) continue;  // the close control comes with the reward
       }
+      if (!sandbox_->close_shown(ad, now)) continue;
       Rect x = AdsSandbox::close_rect(w, h);
       c.fill(x, {0.9f, 0.9f, 0.92f, 1});
       TextStyle mark{font_, x.height * 0.7f, {0.1f, 0.1f, 0.12f, 1}, 4, false};

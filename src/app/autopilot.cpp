@@ -35,13 +35,12 @@ constexpr float kRider = 0.5f;         // the rider's capsule radius
 constexpr float kHurdleMargin = 1.2f;  // room kept from a hurdle's edge
 constexpr float kHitCost = 1000;
 constexpr float kFlagReward = 400;
-constexpr float kMoveCost = 0.4f;  // per cell moved now; later moves cost more, so it moves early
-constexpr double kTapGap = 0.8;    // seconds between taps, as a person would
-constexpr double kFirstTap = 1.0;  // after a scene appears
-constexpr double kGameOverWait = 1.5;
-constexpr double kPlanGap = 0.05;  // seconds between looks ahead: a person's eyes, not every frame
-constexpr double kAdLook = 1.5;    // seconds a full-screen ad is looked at before its X is tapped  // looks at the
-                                   // game-over screen before restarting
+constexpr float kMoveCost = 0.4f;      // per cell moved now; later moves cost more, so it moves early
+constexpr double kTapGap = 0.8;        // seconds between taps, as a person would
+constexpr double kFirstTap = 1.0;      // after a scene appears
+constexpr double kGameOverWait = 1.5;  // seconds the game-over screen is looked at before restarting
+constexpr double kPlanGap = 0.05;      // seconds between looks ahead: a person's eyes, not every frame
+constexpr double kAdLook = 1.5;        // seconds a full-screen ad is looked at before its X is tapped
 
 float cell_x(int i) { return kLaneMin + kCell * static_cast<float>(i); }
 
@@ -101,9 +100,8 @@ void Autopilot::close_full_screen_ad() {
   if (!sandbox) return;
   double now = engine_.clock().unscaled_time();
   for (const OnScreenAd& ad : sandbox->on_screen()) {
-    bool rewarded = ad.format == AdFormat::Rewarded || ad.format == AdFormat::RewardedInterstitial;
-    double wait = rewarded ? sandbox->options().dismiss + kAdLook : kAdLook;
-    if (!ad.full_screen || now - ad.since < wait) continue;
+    // A moment's look at it once its close control is there.
+    if (!ad.full_screen || now - ad.since < kAdLook || !sandbox->close_shown(ad, now - kAdLook)) continue;
     Rect x = AdsSandbox::close_rect(engine_.screen().width(), engine_.screen().height());
     return tap({x.x + x.width / 2, x.y + x.height / 2});
   }

@@ -5,6 +5,7 @@
 
 #include "engine/core/background_task.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/time.h"
 
 namespace sw {
@@ -78,7 +79,7 @@ uint64_t AdsSandbox::present(AdFormat format, const std::string& unit, const cha
     return true;
   };
   closers_[id] = [this, close_apply, closed, on_main] { schedule(0, close_apply, closed, on_main); };
-  schedule(options_.dismiss, close_apply, std::move(closed), on_main);
+  if (options_.closes_by_itself) schedule(options_.dismiss, close_apply, std::move(closed), on_main);
   return id;
 }
 
@@ -344,9 +345,39 @@ bool AdsSandbox::initialized() const {
   return initialized_;
 }
 
+// Top left: the game keeps its own corner controls (pause, sound) on the right, so a second tap
+// on the close control cannot land on one of them.
 Rect AdsSandbox::close_rect(int w, int h) {
   float side = std::max(40.0f, static_cast<float>(std::min(w, h)) * 0.08f);
-  return {static_cast<float>(w) - side * 1.25f, side * 0.25f, side, side};
+  return {side * 0.25f, side * 0.25f, side, side};
+}
+
+bool AdsSandbox::close_shown(const OnScreenAd& ad, double now) const {
+  if (!ad.full_screen) return false;
+  bool rewarded = ad.format == AdFormat::Rewarded || ad.format == AdFormat::RewardedInterstitial;
+  return !rewarded || now - ad.since >= options_.dismiss;
+}
+
+const char* AdsSandbox::format_name(AdFormat format) {
+  switch (format) {
+    case AdFormat::Banner:
+      return "Banner";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::Rewarded:
+      return "Rewarded";
+    case AdFormat::RewardedInterstitial:
+      return "Rewarded interstitial";
+    case AdFormat::AppOpen:
+      return "App open";
+  }
+  return "Ad";
+}
+
+float AdsSandbox::density(float dpi) { return dpi > 0 ? dpi / kBaselineDpi : 1; }
+
+Rect AdsSandbox::banner_rect(const OnScreenAd& ad, const Screen& screen) {
+  return banner_rect(ad.size, ad.position, screen.width(), screen.height(), density(screen.dpi()));
 }
 
 Rect AdsSandbox::banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height, float scale) {

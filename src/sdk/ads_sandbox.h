@@ -26,6 +26,7 @@ namespace sw {
 
 class Time;
 class Log;
+class Screen;
 
 // An ad drawn over everything.
 struct OnScreenAd {
@@ -34,7 +35,7 @@ struct OnScreenAd {
   AdFormat format = AdFormat::Banner;
   std::string unit;                       // ad unit, or the second network's placement
   bool full_screen = false;               // with a close control; banners are not
-  AdSize size;                            // banners, in points
+  AdSize size;                            // banners, in density-independent points
   AdPosition position = AdPosition::Top;  // banners
   double since = 0;                       // unscaled seconds when it came on screen
 };
@@ -101,8 +102,19 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   const SandboxOptions& options() const { return options_; }
   // Pixel rectangle of a banner on a screen of that size; points are scaled by `scale`.
   static Rect banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height, float scale = 1);
+  // Pixels per density-independent point at that dpi, as a phone's SDK reckons them; an unknown
+  // dpi (0) counts as the baseline.
+  static constexpr float kBaselineDpi = 160;
+  static float density(float dpi);
+  // Where a shown banner sits on that screen: its size in points at the screen's density.
+  static Rect banner_rect(const OnScreenAd& ad, const Screen& screen);
   // Where the close control of a full-screen ad sits on a screen of that size (pixels, y down).
   static Rect close_rect(int screen_width, int screen_height);
+  // Whether a full-screen ad shows its close control at that unscaled time: a rewarded one only
+  // once its reward is earned, `dismiss` seconds after it came up.
+  bool close_shown(const OnScreenAd& ad, double now) const;
+  // "Interstitial", "App open", ...
+  static const char* format_name(AdFormat format);
 
  private:
   class Ad;  // what every format shares (sandbox_formats.cpp)
@@ -136,8 +148,9 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   template <class Made, class Callback>
   void load_made(AdFormat format, std::string_view unit, const AdRequest& request,
                  std::optional<ScreenOrientation> orientation, Callback on_done);
-  // Puts a full-screen ad on screen: `opened` is delivered at once; after the dismiss time (or
-  // the close control) `closing` runs under the lock and `closed` is delivered.
+  // Puts a full-screen ad on screen: `opened` is delivered at once; when the close control is used
+  // (or the dismiss time is up, for an ad that closes by itself) `closing` runs under the lock and
+  // `closed` is delivered.
   uint64_t present(AdFormat format, const std::string& unit, const char* network, std::function<void()> opened,
                    std::function<void()> closing, std::function<void()> closed, bool on_main = false);
 

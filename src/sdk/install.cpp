@@ -1,23 +1,31 @@
 #include "sdk/install.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
+#include "engine/core/screen_service.h"
 #include "engine/core/world.h"
+#include "sdk/ads_cover.h"
 #include "sdk/ads_sandbox.h"
 #include "sdk/analytics_sink.h"
 #include "sdk/sandbox_driver.h"
+#include "sdk/sandbox_dump.h"
 
 namespace sw {
 
 void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
   // Its own stream from the game's seed, so ads do not shift the game's random draws.
   uint64_t seed = engine.config().seed ? *engine.config().seed ^ 0xad5a4db0c5ull : std::random_device{}();
-  auto sandbox = std::make_shared<AdsSandbox>(engine.clock(), engine.log(), options, seed);
+  // In a window a full-screen ad waits for its player; headless runs have none to tap its X.
+  SandboxOptions o = options;
+  if (!engine.config().headless) o.closes_by_itself = false;
+  auto sandbox = std::make_shared<AdsSandbox>(engine.clock(), engine.log(), o, seed);
   auto sink = std::make_shared<AnalyticsSink>(engine.config().data_dir, engine.clock(), engine.log());
 
   Services& services = engine.services();
@@ -31,10 +39,16 @@ void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
 
   GameObject& driver = engine.world().create_object("AdsSandbox");
   engine.world().keep_across_loads(driver);
-  auto& driving = driver.add_component<AdsSandboxDriver>();
-  driving.set_sandbox(sandbox);
-  driving.set_input(&engine.input());
+  driver.add_component<AdsSandboxDriver>().set_sandbox(sandbox);
+  auto cover = std::make_shared<AdsCover>(sandbox, engine.input(), engine.screen(), engine.clock());
+  engine.add_system(*cover);
+  engine.add_dump_section("ads", [weak = std::weak_ptr<AdsSandbox>(sandbox), &engine]() -> nlohmann::json {
+    auto s = weak.lock();
+    if (!s) return nlohmann::json::array();
+    return dump_on_screen_ads(*s, engine.screen(), engine.clock().unscaled_time());
+  });
 
+  engine.own(cover);
   engine.own(sandbox);
   engine.own(sink);
 }

@@ -1,12 +1,17 @@
 // A full-screen ad takes the screen's clicks and touches: its close control works and the game
 // underneath sees none of them (a tap on the X must not press the ride's pause button below it).
+// In a window it stays until its close control is used.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "ads_rig.h"
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
 #include "engine/core/screen_service.h"
 #include "platform/input.h"
+#include "sdk/sandbox_dump.h"
 
 namespace sw::test {
 namespace {
@@ -25,7 +30,8 @@ class TapProbe : public Behaviour {
 
 class Cover : public testing::Test {
  protected:
-  Cover() : rig(options()) {
+  Cover() : Cover(options()) {}
+  explicit Cover(SandboxOptions o) : rig(o) {
     rig.test().engine().registry().add<TapProbe>();
     probe = &rig.test().object("Probe").add_component<TapProbe>();
     rig.start_up();
@@ -47,6 +53,15 @@ class Cover : public testing::Test {
     in.release_pointer();
     in.report_touch(0, TouchPhase::Ended, p, now);
     rig.frames(2);
+  }
+  // Whether the state dump's "ads" section shows a full-screen ad with its close control, where it is.
+  bool dumped_close() {
+    Engine& e = rig.test().engine();
+    nlohmann::json ads = dump_on_screen_ads(rig.sandbox(), e.screen(), e.clock().unscaled_time());
+    Rect x = AdsSandbox::close_rect(e.screen().width(), e.screen().height());
+    for (const auto& ad : ads)
+      if (ad["full_screen"] && ad.contains("close")) return ad["close"] == nlohmann::json{x.x, x.y, x.width, x.height};
+    return false;
   }
   Vec2 close_control() {
     Rect x = AdsSandbox::close_rect(rig.test().engine().screen().width(), rig.test().engine().screen().height());
@@ -91,6 +106,76 @@ TEST(CoverOfARewardedAd, ItsCloseControlWaitsForTheReward) {
   in.release_pointer();
   rig.frames(2);
   EXPECT_EQ(rig.full_screen().size(), 1u) << "no X before the reward";
+}
+
+// Shows an ad from inside a frame, as the game's own steps do.
+class AdShower : public Behaviour {
+ public:
+  static constexpr const char* type_name = "AdShower";
+  static void describe(TypeBuilder<AdShower>&) {}
+  void update() override {
+    if (show) std::exchange(show, nullptr)();
+  }
+  std::function<void()> show;
+};
+
+// A full-screen format as the ads service shows it.
+struct FullScreenFormat {
+  const char* name;
+  bool rewarded;                             // its close control comes with the reward
+  std::function<void(AdsController&)> load;  // what the show needs first; may be empty
+  std::function<void(AdsController&)> show;
+};
+
+const FullScreenFormat kFullScreen[] = {
+    {"interstitial", false, nullptr, [](AdsController& a) { a.ShowInterstitialAd(); }},
+    {"rewarded", true, [](AdsController& a) { a.RequestAndLoadRewardedAd(); },
+     [](AdsController& a) { a.ShowRewardedAd(); }},
+    {"rewarded interstitial", true, [](AdsController& a) { a.RequestAndLoadRewardedInterstitialAd(); },
+     [](AdsController& a) { a.ShowRewardedInterstitialAd(); }},
+    {"app open", false, [](AdsController& a) { a.RequestAndLoadAppOpenAd(); },
+     [](AdsController& a) { a.ShowAppOpenAd(); }},
+    {"second network", false, nullptr, [](AdsController& a) { a.ShowFallbackAd(); }},
+};
+
+class CoverInAWindow : public Cover {
+ protected:
+  static SandboxOptions options() {
+    SandboxOptions o;
+    o.closes_by_itself = false;  // as install_sdk_stand_ins makes it for a windowed engine
+    o.dismiss = 2;               // the rewarded formats' time to their reward
+    return o;
+  }
+  CoverInAWindow() : Cover(options()) {}
+};
+
+TEST_F(CoverInAWindow, EveryFullScreenFormatWaitsForItsCloseControlAndKeepsItsTaps) {
+  rig.test().engine().registry().add<AdShower>();
+  auto& shower = rig.test().object("Shower").add_component<AdShower>();
+  for (const FullScreenFormat& f : kFullScreen) {
+    SCOPED_TRACE(f.name);
+    if (f.load) {
+      f.load(rig.ads());
+      rig.seconds(rig.sandbox().options().latency + 0.2);
+    }
+    shower.show = [&] { f.show(rig.ads()); };
+    rig.frames(1);
+    ASSERT_EQ(rig.full_screen().size(), 1u);
+    tap({640, 400});  // the very next frame is the ad's already
+    EXPECT_EQ(rig.full_screen().size(), 1u) << "a tap on the ad leaves it up";
+    EXPECT_EQ(dumped_close(), !f.rewarded) << "the state dump has its close control while it shows";
+    if (f.rewarded) {
+      tap(close_control());
+      EXPECT_EQ(rig.full_screen().size(), 1u) << "no close control before the reward";
+    }
+    rig.seconds(rig.sandbox().options().dismiss + 10);
+    EXPECT_EQ(rig.full_screen().size(), 1u) << "it waits for the player";
+    EXPECT_TRUE(dumped_close());
+    tap(close_control());
+    EXPECT_TRUE(rig.full_screen().empty());
+    EXPECT_EQ(probe->clicks, 0);
+    EXPECT_EQ(probe->touches, 0);
+  }
 }
 
 }  // namespace

@@ -161,6 +161,9 @@ const checks = {
     await visibility(false);
     await logged('App Open ad opened.');
     await game.screenshot(path.join(shots, 'app-open-ad.png'));
+    // In a page, as in a window, the ad stays until its close control is tapped.
+    const shown = await game.until('the close control', (s) => (s.ads || []).some((a) => a.full_screen && a.close));
+    await game.tapRect(shown.ads.find((a) => a.full_screen && a.close).close);
     await logged('App Open ad dismissed.');
 
     // A touch on MORE, then the developer's page from the panel.
