@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Dresses assets/scenes/menu.json: the slope behind the menu gets its ground, trail and forest,
 the riders their bikes, the follow camera its camera, and the scene a sky and a sun; the menu's
-texts take the bold font. Running it again changes nothing more."""
+texts take the bold font and the ads service its big banner's corner. Running it again changes
+nothing more."""
 import json
 
 from asset_paths import ROOT
@@ -60,6 +61,12 @@ def main():
                                    "components": [renderer("meshes/world/rider_on_bike.obj", swap)]})
     cam = next(c for c in by_name["MenuRider"]["children"] if c["name"] == "MenuCamera")
     with_component(cam, {"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 1200})
+
+    # The big banner's corner. This object stays for the whole game, so the corner must suit the
+    # ride's pause and game-over panels (on the right) as well as the menu's centre column.
+    ads = next(c for c in by_name["AdsManager"]["components"] if c["type"] == "AdsController")
+    ads.update({"topLefbigbanner": True, "topRightbigbanner": False, "bottomRightbigbanner": False,
+                "bottomLeftbigbanner": False})
 
     bold(by_name["Canvas"])
     sky = {"name": "Sky", "components": [{

@@ -241,6 +241,72 @@ def pine_shape(p, cx, base, height, fill):
     p.d.rectangle(p.s(cx - height * 0.04, base - height * 0.14, cx + height * 0.04, base), fill=fill)
 
 
+def key_cap(p, box, mark):
+    """A keyboard key, cream with an ink edge and a darker front: a letter, a word or an arrow."""
+    x0, y0, x1, y1 = box
+    h = y1 - y0
+    p.rrect(box, h * 0.18, fill=col("ink"))
+    p.rrect((x0 + h * 0.06, y0 + h * 0.06, x1 - h * 0.06, y1 - h * 0.06), h * 0.14, fill=col("cream_dark"))
+    p.rrect((x0 + h * 0.06, y0 + h * 0.06, x1 - h * 0.06, y1 - h * 0.2), h * 0.14, fill=col("cream_light"))
+    cx, cy, s = (x0 + x1) / 2, y0 + h * 0.43, h * 0.2
+    if mark in ("left", "right"):
+        d = -1 if mark == "left" else 1
+        p.poly([(cx + d * s, cy), (cx - d * s * 0.7, cy - s), (cx - d * s * 0.7, cy + s)], fill=col("ink"))
+    else:
+        p.fit_text((cx, cy), mark, h * 0.42, (x1 - x0) * 0.75, fill="ink", edge="ink", edge_w=0)
+
+
+def pad_stick(p, box):
+    """A gamepad's thumbstick seen from above, with the sideways push that steers."""
+    x0, y0, x1, y1 = box
+    cx, cy, r = (x0 + x1) / 2, (y0 + y1) / 2, (y1 - y0) / 2
+    p.ellipse((cx - r, cy - r, cx + r, cy + r), fill=col("ink"))
+    p.ellipse((cx - r * 0.82, cy - r * 0.82, cx + r * 0.82, cy + r * 0.82), fill=col("wood_dark"))
+    p.ellipse((cx - r * 0.48, cy - r * 0.56, cx + r * 0.48, cy + r * 0.4), fill=col("ink"))
+    for d in (-1, 1):
+        p.poly([(cx + d * r * 0.98, cy - r * 0.08), (cx + d * r * 0.7, cy - r * 0.3), (cx + d * r * 0.7, cy + r * 0.14)],
+               fill=col("cream_light"))
+
+
+def pad_button(p, box, letter, fill):
+    x0, y0, x1, y1 = box
+    round_button(p, box, fill)
+    p.text(((x0 + x1) / 2, (y0 + y1) / 2 - (y1 - y0) * 0.04), letter, (y1 - y0) * 0.48, "white", "ink")
+
+
+def controls(p, w, h, groups):
+    """Key groups side by side on a board, each with its word beneath: how to play without tilt."""
+    inner = wood_panel(p, (6, 6, w - 6, h - 10), h * 0.2)
+    cap, gap, between = h * 0.4, h * 0.06, h * 0.5
+
+    def width_of(k):  # "|" is a thin rule between keyboard and gamepad
+        if k == "|":
+            return cap * 0.5
+        return cap * (1.5 if len(k) > 1 and k not in ("left", "right", "stick") and not k.startswith("pad:") else 1)
+
+    widths = [sum(width_of(k) for k in g["keys"]) + gap * (len(g["keys"]) - 1) for g in groups]
+    x = (w - sum(widths) - between * (len(groups) - 1)) / 2
+    top = inner[1] + (inner[3] - inner[1]) * 0.1
+    for g, width in zip(groups, widths):
+        start = x
+        for k in g["keys"]:
+            kw = width_of(k)
+            if k == "|":
+                p.rrect((x + kw / 2 - 1.5, top + cap * 0.15, x + kw / 2 + 1.5, top + cap * 0.85), 1.5,
+                        fill=col("cream_dark"))
+            elif k == "stick":
+                pad_stick(p, (x, top, x + kw, top + cap))
+            elif k.startswith("pad:"):
+                pad_button(p, (x, top, x + kw, top + cap), k[4:], "red")
+            else:
+                key_cap(p, (x, top, x + kw, top + cap), k)
+            x += kw + gap
+        x = start + width
+        p.text((start + width / 2, inner[3] - (inner[3] - inner[1]) * 0.2), g["label"], h * 0.16, "green_dark",
+               "cream_light", h * 0.01)
+        x += between
+
+
 def forest_scene(p, w, h, horizon=0.52, trail=True, seed=1):
     """The game's world in a picture: sky, misty ridges of pines and the trail running into them."""
     import random
@@ -301,8 +367,9 @@ def draw(recipe):
         inner = wood_panel(p, (m, m, w - m, h - m * 1.6), recipe.get("radius", 24), recipe.get("light", False))
         if recipe.get("header"):
             hy = inner[1] + recipe.get("header_y", 48)
-            p.rrect((w * 0.26, hy - h * 0.1, w * 0.74, hy + h * 0.1), h * 0.08, fill=col("green"))
-            p.fit_text((w / 2, hy), recipe["header"], h * 0.12, w * 0.44, fill="cream_light", edge="green_dark")
+            k = recipe.get("header_scale", 1)  # small boards need a larger pill to stay legible
+            p.rrect((w * 0.26, hy - h * 0.1 * k, w * 0.74, hy + h * 0.1 * k), h * 0.08 * k, fill=col("green"))
+            p.fit_text((w / 2, hy), recipe["header"], h * 0.12 * k, w * 0.44, fill="cream_light", edge="green_dark")
         if recipe.get("big"):
             p.fit_text((w / 2, h / 2), recipe["big"], h * 0.42, w * 0.8, True, fill=recipe["colour"], edge="ink",
                        edge_w=h * 0.03)
@@ -456,6 +523,8 @@ def draw(recipe):
     elif kind == "loading":
         forest_scene(p, w, h, trail=False, seed=7)
         p._blended(lambda q: q.d.rectangle(q.s(0, 0, w, h), fill=col("night", 150)))
+    elif kind == "controls":
+        controls(p, w, h, recipe["groups"])
     elif kind == "flat_panel":
         p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(recipe.get("edge", "moss")),
                 width=3)

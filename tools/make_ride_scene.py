@@ -112,7 +112,7 @@ def controller():
     }
     for name in ["kala", "gstart_bg", "new_game", "redf", "bluf", "readyy", "goo", "successs", "gover", "gpaused",
                  "gpTxt", "goTxt", "title", "saadaLevel", "saadaKhabba", "saadaSajja", "saadaLine", "saadaDistance",
-                 "saadaHealth", "saadaSpeed", "saadaFlagIconRed", "saadaFlagIconBlue", "saadaDistanceIcon"]:
+                 "saadaHealth", "saadaSpeed", "saadaFlagIconRed", "saadaFlagIconBlue", "saadaDistanceIcon", "ishara"]:
         fields[name] = tex + name + ".png"
     fields.update({
         "pause": style(tex + "button_pause.png"),
@@ -177,8 +177,9 @@ def scene():
         mission_panel("MissionDistance", 40), mission_panel("MissionBlue", 40), mission_panel("MissionRed", 40)]}
     # The same ads settings as the menu's; whichever scene comes first keeps its copy.
     ads = {"name": "AdsManager", "components": [
+        # Bottom left: clear of the HUD's columns and of the pause and game-over panels on the right.
         {"type": "AdsController", "topLefbigbanner": False, "topRightbigbanner": False,
-         "bottomRightbigbanner": True, "bottomLeftbigbanner": False,
+         "bottomRightbigbanner": False, "bottomLeftbigbanner": True,
          "intertitial_Id": "slopewood/interstitial", "rewarded_Id": "slopewood/rewarded",
          "banner_Id": "slopewood/banner", "isTesting": False, "openAd_Id": "slopewood/app-open",
          "testDeviceIds": ["SIMULATOR", "sandbox-device-7f3a"], "requestKeyword": "game"},

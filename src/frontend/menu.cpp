@@ -1,5 +1,7 @@
 #include "frontend/menu.h"
 
+#include <cstdio>
+
 #include "ads/ads_controller.h"
 #include "ads/custom_events.h"
 #include "platform/application.h"
@@ -39,6 +41,7 @@ void menu::describe(TypeBuilder<menu>& t) {
       .field("PrivacyPolicy", &menu::PrivacyPolicy)
       .field("SoundBtn", &menu::SoundBtn)
       .field("MorePopUp", &menu::MorePopUp)
+      .field("BestDistance", &menu::BestDistance)
       .field("storeHost", &menu::storeHost)
       .field("developerId", &menu::developerId)
       .method("OnClickPlay", &menu::OnClickPlay)
@@ -59,6 +62,7 @@ void menu::start() {
   time().set_time_scale(1);
   asource = Ref<AudioSource>(game_object().get_component<AudioSource>());
   CheckSound();
+  ShowBest();
 }
 
 void menu::update() {
@@ -126,6 +130,16 @@ void menu::CheckSound() {
     if (button->transform().child_count() > 0) button->transform().child(0).game_object().set_active(off);
   }
   audio().set_listener_volume(off ? 0.0f : 1.0f);
+}
+
+void menu::ShowBest() {
+  GameObject* panel = BestDistance.get();
+  if (!panel) return;
+  float best = prefs().get_float("best", 0);
+  panel->set_active(best > 0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f Km", static_cast<double>(best));
+  if (auto* value = panel->get_component_in_children<Text>()) value->text = text;
 }
 
 void menu::OnExit() {

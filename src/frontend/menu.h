@@ -30,6 +30,7 @@ class menu : public Behaviour {
   Ref<GameObject> PrivacyPolicy;
   Ref<GameObject> SoundBtn;  // its image: sound on; its first child: the sound-off mark
   Ref<GameObject> MorePopUp;
+  Ref<GameObject> BestDistance;  // the best ride's panel; its Text child shows the distance
   // The publisher's developer page: https://HOST/store/apps/dev?id=ID
   std::string storeHost = "play.google.com";
   std::string developerId;
@@ -50,6 +51,8 @@ class menu : public Behaviour {
   void MoreGame();
 
   void CheckSound();
+  // The stored best distance on its panel; no panel before the first ride.
+  void ShowBest();
   // Writes the cue's log line, then performs it (menu_ad_cues.h) if the ads service is there.
   void ShowAds(int type);
   void ShowAds(MenuAdCue cue) { ShowAds(static_cast<int>(cue)); }

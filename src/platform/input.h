@@ -90,6 +90,8 @@ class Input {
   virtual ~Input() = default;
   // Device acceleration in g; x is the sideways tilt of a phone held in landscape.
   virtual Vec3 acceleration() const = 0;
+  // Whether a real accelerometer reports it; a desktop's acceleration comes from keys and sticks.
+  virtual bool has_accelerometer() const = 0;
   // Rotation rate of the device in degrees per second about its x (pitch), y (yaw) and z (roll)
   // axes; zero when it has no gyroscope. A desktop host derives it from mouse drags and keys.
   virtual Vec3 rotation_rate() const { return {}; }

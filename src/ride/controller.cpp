@@ -136,6 +136,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("saadaFlagIconRed", &controller::saadaFlagIconRed)
       .field("saadaFlagIconBlue", &controller::saadaFlagIconBlue)
       .field("saadaDistanceIcon", &controller::saadaDistanceIcon)
+      .field("ishara", &controller::ishara)
       .field("pause", &controller::pause)
       .field("menu", &controller::menu)
       .field("restart", &controller::restart)

@@ -28,7 +28,8 @@ Rect right_eye(Rect left) { return {left.x + kEyeWidth, left.y, left.width, left
 // One pass of drawing for one controller.
 class Hud {
  public:
-  Hud(controller& c, Gui& g) : c_(c), g_(g) {}
+  // `tilt`: the player has an accelerometer to steer with.
+  Hud(controller& c, Gui& g, bool tilt) : c_(c), g_(g), tilt_(tilt) {}
 
   // Simple layout: once; VR layout: in the left half, then in the right.
   void twice(Rect simple, Rect left, const std::shared_ptr<Texture>& texture) {
@@ -69,6 +70,8 @@ class Hud {
     // Both eyes' icons come before both eyes' texts.
     if (icon) twice({495, 525, 36, 42}, {175, 525, 36, 42}, *icon);
     if (style) twice_label(simple_text, left_text, text, *style);
+    // Between the title and the mission, clear of the banners' corners.
+    if (!tilt_) twice({320, 258, 640, 130}, {48, 270, 544, 110}, c_.ishara);
   }
 
   void running() {
@@ -194,6 +197,7 @@ class Hud {
 
   controller& c_;
   Gui& g_;
+  bool tilt_;
 };
 
 }  // namespace
@@ -202,7 +206,7 @@ void controller::on_gui() {
   Gui& g = gui();
   g.set_matrix(Mat4::scale(
       {static_cast<float>(screen().width()) / native_width, static_cast<float>(screen().height()) / native_height, 1}));
-  Hud hud(*this, g);
+  Hud hud(*this, g, input().has_accelerometer());
   // The band sits under everything in the Simple layout.
   if (!mood) g.draw_texture({0, 0, 1280, 115}, kala);
   switch (phase_) {

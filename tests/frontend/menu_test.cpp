@@ -19,9 +19,10 @@ namespace {
 
 // The real menu scene, loaded headless.
 struct MenuFixture {
-  explicit MenuFixture(int stored_sound = -1, bool ads_sandbox = false)
+  explicit MenuFixture(int stored_sound = -1, bool ads_sandbox = false, float stored_best = 0)
       : t(test::TestEngineOptions{.real_assets = true}) {
     if (stored_sound >= 0) t.engine().services().prefs->set_int("sound", stored_sound);
+    if (stored_best != 0) t.engine().services().prefs->set_float("best", stored_best);
     if (ads_sandbox) install_sdk_stand_ins(t.engine(), {});
     t.engine().registry().add_static("controller.level", &stand_in_level);
     EXPECT_TRUE(t.engine().load_scene(0));
@@ -154,6 +155,23 @@ TEST(menu, SoundToggleAndCheckSound) {
   EXPECT_FLOAT_EQ(f.t.engine().audio().listener_volume(), 0);
   f.m->OnClickSound();
   EXPECT_EQ(f.t.engine().services().prefs->get_int("sound", -1), 0);
+}
+
+TEST(menu, TheBestRideIsOnTheMenuOnceThereIsOne) {
+  struct Case {
+    float best;
+    const char* shown;  // null: no panel
+  };
+  const Case cases[] = {{0, nullptr}, {-1, nullptr}, {2.0082939f, "2.0 Km"}, {12.96f, "13.0 Km"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.best);
+    MenuFixture f(-1, false, c.best);
+    GameObject& best = f.panel("MenuPopUp/BestDistance");
+    EXPECT_EQ(best.active_self(), c.shown != nullptr);
+    if (c.shown) {
+      EXPECT_EQ(best.get_component_in_children<Text>()->text, c.shown);
+    }
+  }
 }
 
 TEST(menu, ExitConfirmationAndStoreLink) {

@@ -31,6 +31,9 @@ List operator+(List a, const List& b) {
 }
 
 const List kBand = {T("kala", {0, 0, 1280, 115})};
+// How to steer and pause, after the mission screen's own items where nothing can be tilted.
+const List kHintSimple = {T("ishara", {320, 258, 640, 130})};
+const List kHintVr = {T("ishara", {48, 270, 544, 110}), T("ishara", {688, 270, 544, 110})};
 const List kLoading = {T("kala", {0, 0, 1280, 800}), T("title", {750, 250, 506, 216}),
                        L("Loading...", "loadText", {1020, 670, 40, 20})};
 const List kPause = {T("kala", {0, 0, 1280, 800}),
@@ -129,15 +132,18 @@ std::string phase_flags(const controller& k) {
 }
 
 TEST_F(Hud, ScreenAndFlagsFollowThePhaseInBothLayouts) {
-  const List mission_simple = {T("gstart_bg", {0, 0, 1280, 800}), T("new_game", {320, 400, 640, 232}),
-                               T("three", {591, 650, 97, 129}), L("Survive for 2 Km", "new_ls", {480, 525, 40, 20})};
-  const List mission_vr = {T("gstart_bg", {0, 0, 1280, 800}),
-                           T("new_game", {0, 400, 640, 232}),
-                           T("new_game", {640, 400, 640, 232}),
-                           T("three", {271, 650, 97, 129}),
-                           T("three", {911, 650, 97, 129}),
-                           L("Survive for 2 Km", "new_ls", {160, 525, 40, 20}),
-                           L("Survive for 2 Km", "new_ls", {800, 525, 40, 20})};
+  const List mission_simple =
+      List{T("gstart_bg", {0, 0, 1280, 800}), T("new_game", {320, 400, 640, 232}), T("three", {591, 650, 97, 129}),
+           L("Survive for 2 Km", "new_ls", {480, 525, 40, 20})} +
+      kHintSimple;
+  const List mission_vr = List{T("gstart_bg", {0, 0, 1280, 800}),
+                               T("new_game", {0, 400, 640, 232}),
+                               T("new_game", {640, 400, 640, 232}),
+                               T("three", {271, 650, 97, 129}),
+                               T("three", {911, 650, 97, 129}),
+                               L("Survive for 2 Km", "new_ls", {160, 525, 40, 20}),
+                               L("Survive for 2 Km", "new_ls", {800, 525, 40, 20})} +
+                          kHintVr;
   const List game_over_simple = {T("kala", {0, 0, 1280, 800}), T("gpaused", {720, 220, 500, 500}),
                                  T("goTxt", {765, 280, 390, 73}), B("button_menu", "menu", {760, 560, 90, 80}),
                                  B("button_restart", "restart", {1070, 560, 80, 80})};
@@ -246,7 +252,26 @@ TEST_F(Hud, MissionScreenShowsOnlyTheRunsMission) {
       List all = drawn();
       size_t panels = vr ? 5 : 4;  // band or not, background, panel(s), number(s)
       ASSERT_GE(all.size(), panels);
-      EXPECT_EQ(List(all.begin() + static_cast<long>(panels), all.end()), vr ? c.vr : c.simple);
+      EXPECT_EQ(List(all.begin() + static_cast<long>(panels), all.end()), vr ? c.vr + kHintVr : c.simple + kHintSimple);
+    }
+  }
+}
+
+TEST_F(Hud, TheControlsHintIsForAPlayerWithNothingToTilt) {
+  for (bool vr : {false, true}) {
+    for (bool tilt : {false, true}) {
+      SCOPED_TRACE(std::string(vr ? "VR" : "Simple") + (tilt ? ", an accelerometer" : ", keys only"));
+      start_ride(ride(3, 1, vr));
+      in().set_has_accelerometer(tilt);
+      gui_passes();
+      List all = drawn();
+      const List& hint = vr ? kHintVr : kHintSimple;
+      bool shown = all.size() >= hint.size() && List(all.end() - static_cast<long>(hint.size()), all.end()) == hint;
+      EXPECT_EQ(shown, !tilt);
+      ctl().enter(RunPhase::Ready);
+      gui_passes();
+      all = drawn();
+      EXPECT_EQ(std::count(all.begin(), all.end(), hint.front()), 0) << "the mission screen's only";
     }
   }
 }

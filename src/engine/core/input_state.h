@@ -16,6 +16,7 @@ class InputState : public Input {
  public:
   // Host side, between frames.
   void set_acceleration(Vec3 a) { acceleration_ = a; }
+  void set_has_accelerometer(bool present) { has_accelerometer_ = present; }
   void set_rotation_rate(Vec3 r) { rotation_rate_ = r; }
   void press_key(Key k) { pending_.push_back({Event::KeyDown, k}); }
   void release_key(Key k) { pending_.push_back({Event::KeyUp, k}); }
@@ -34,6 +35,7 @@ class InputState : public Input {
   void begin_frame();
 
   Vec3 acceleration() const override { return acceleration_; }
+  bool has_accelerometer() const override { return has_accelerometer_; }
   Vec3 rotation_rate() const override { return rotation_rate_; }
   std::span<const Touch> touches() const override {
     return covered_ ? std::span<const Touch>() : std::span<const Touch>(touches_);
@@ -66,6 +68,7 @@ class InputState : public Input {
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 
   Vec3 acceleration_;
+  bool has_accelerometer_ = false;
   Vec3 rotation_rate_;  // degrees per second
   std::vector<Pending> pending_;
   std::vector<std::string> pending_buttons_;

@@ -77,6 +77,7 @@ void SdlInput::open_devices() {
     if (type == SDL_SENSOR_ACCEL && !accelerometer_) accelerometer_ = SDL_SensorOpen(i);
     if (type == SDL_SENSOR_GYRO && !gyroscope_) gyroscope_ = SDL_SensorOpen(i);
   }
+  input_.set_has_accelerometer(accelerometer_ != nullptr);
 }
 
 void SdlInput::close_devices() {
@@ -85,6 +86,7 @@ void SdlInput::close_devices() {
   if (gyroscope_) SDL_SensorClose(gyroscope_);
   pad_ = nullptr;
   accelerometer_ = gyroscope_ = nullptr;
+  input_.set_has_accelerometer(false);
 }
 
 void SdlInput::key(SDL_Scancode code, bool down, bool repeat) {

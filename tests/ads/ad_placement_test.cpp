@@ -1,0 +1,265 @@
+// Where the ads sit against the game: in every window from 4:3 to 21:9, no control and no HUD value
+// of a screen the player meets lies under a banner, and none under a full-screen ad's close control.
+// The screens are reached the way a player reaches them, from the menu, and from a ride started
+// on its own (each scene's "AdsManager" chooses the big banner's corner).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/prefs_store.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/screen_service.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/ui_system.h"
+#include "frontend/menu.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "ride/controller.h"
+#include "sdk/ads_sandbox.h"
+#include "sdk/install.h"
+#include "support/test_engine.h"
+
+// A static copy, as the renderer has its own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace sw::test {
+namespace {
+
+struct WindowSize {
+  int width, height;
+};
+const WindowSize kSizes[] = {{800, 600}, {1280, 800}, {1920, 1080}, {2400, 1080}, {2560, 1080}};
+
+// Something of the game a player taps or reads, in screen pixels (y down).
+struct Spot {
+  std::string what;
+  Rect rect;
+  bool control;  // taps land on it
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x_max() && b.x < a.x_max() && a.y < b.y_max() && b.y < a.y_max();
+}
+
+std::string describe(const Rect& r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
+         std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height));
+}
+
+// A label's text as the renderer lays it out: never clipped, placed in its rectangle by the
+// style's alignment. GUI units, before the matrix.
+Rect text_box(const GuiDrawItem& item) {
+  const GuiStyle& style = item.style;
+  stbtt_fontinfo info;
+  if (!style.font || style.font->ttf.empty() || !stbtt_InitFont(&info, style.font->ttf.data(), 0)) return item.rect;
+  float size = static_cast<float>(style.effective_font_size());
+  float scale = stbtt_ScaleForPixelHeight(&info, size);
+  float width = 0;
+  for (unsigned char c : item.text) {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
+    width += static_cast<float>(advance) * scale;
+  }
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  float height = static_cast<float>(ascent - descent + gap) * scale;
+  int anchor = static_cast<int>(style.alignment), ax = anchor % 3, ay = anchor / 3;
+  const Rect& r = item.rect;
+  float x = r.x + (ax == 0 ? 0 : ax == 1 ? (r.width - width) / 2 : r.width - width);
+  float y = r.y + (ay == 0 ? 0 : ay == 1 ? (r.height - height) / 2 : r.height - height);
+  return {x, y, width, height};
+}
+
+// The canvas elements a player reads that are no control's label.
+bool is_value(const std::string& path) { return path.starts_with("Canvas/MenuPopUp/BestDistance"); }
+// The overlay's pictures a player reads: how to steer and pause.
+bool is_value(const GuiDrawItem& item) { return item.texture && item.texture->path() == "textures/ride/ishara.png"; }
+
+// Every button and value on screen now: the overlay GUI's buttons and labels, the canvas's
+// buttons (with their labels) and values.
+std::vector<Spot> game_spots(Engine& e) {
+  std::vector<Spot> spots;
+  for (const GuiDrawItem& item : e.gui().draw_list().items) {
+    if (item.kind == GuiDrawItem::Kind::Button)
+      spots.push_back({"button " + item.id, item.screen_rect(), true});
+    else if (item.kind == GuiDrawItem::Kind::Label && !item.text.empty())
+      spots.push_back({"label \"" + item.text + "\"", transform_rect(item.matrix, text_box(item)), false});
+    else if (is_value(item))
+      spots.push_back({"controls hint", item.screen_rect(), false});
+  }
+  for (const UiDrawItem& item : e.ui().draw_list().items) {
+    if (item.world_space) continue;
+    GameObject* o = e.world().find(item.path);
+    bool control = o && o->get_component_in_parent<Button>();
+    if (control || is_value(item.path)) spots.push_back({item.path, item.screen_rect, control});
+  }
+  return spots;
+}
+
+// One window with the real scenes, the ads sandbox and its ads.
+class Window {
+ public:
+  explicit Window(WindowSize size) : t_(options(size)) {
+    install_sdk_stand_ins(t_.engine(), {});
+    sandbox_ = dynamic_cast<AdsSandbox*>(t_.engine().services().ads);
+    engine().prefs().set_float("best", 12.5f);  // the menu shows it
+  }
+  static TestEngineOptions options(WindowSize size) {
+    TestEngineOptions o;
+    o.real_assets = true;
+    o.seed = 3;  // a distance mission: no flags needed
+    o.width = size.width;
+    o.height = size.height;
+    return o;
+  }
+  Engine& engine() { return t_.engine(); }
+  void seconds(double s) { t_.seconds(s); }
+  void load(int scene) {
+    ASSERT_TRUE(engine().load_scene(scene)) << engine().loader().last_error();
+    t_.frames(1);
+  }
+  GameObject& find(const std::string& path) {
+    GameObject* o = engine().world().find(path);
+    if (!o) throw std::runtime_error("no " + path);
+    return *o;
+  }
+  void click(const std::string& path) {
+    find(path).get_component<Button>()->click();
+    t_.frames(1);
+  }
+  menu& front() {
+    menu* m = nullptr;
+    engine().world().for_each_object([&](GameObject& o) { m = m ? m : o.get_component<menu>(); });
+    if (!m) throw std::runtime_error("no menu");
+    return *m;
+  }
+  controller& ride() { return *find("Player").get_component<controller>(); }
+  void until(const std::function<bool()>& done, double within = 12) {
+    double end = engine().clock().unscaled_time() + within;
+    while (!done() && engine().clock().unscaled_time() < end) t_.frames(1);
+    ASSERT_TRUE(done()) << "not within " << within << " s";
+  }
+
+  // The screen as it is: its banners clear of every spot, its close control clear of every control.
+  void check(const std::string& screen, size_t banners_expected) {
+    SCOPED_TRACE(screen);
+    t_.frames(1);
+    const Screen& s = engine().screen();
+    std::vector<Rect> banners;
+    for (const OnScreenAd& ad : sandbox_->on_screen())
+      if (!ad.full_screen) banners.push_back(AdsSandbox::banner_rect(ad, s));
+    EXPECT_EQ(banners.size(), banners_expected);
+    std::vector<Spot> spots = game_spots(engine());
+    EXPECT_FALSE(spots.empty());
+    Rect x = AdsSandbox::close_rect(s.width(), s.height());
+    for (const Spot& spot : spots) {
+      for (const Rect& b : banners) {
+        EXPECT_FALSE(overlap(spot.rect, b))
+            << spot.what << " at " << describe(spot.rect) << " under the banner at " << describe(b);
+      }
+      if (spot.control) {
+        EXPECT_FALSE(overlap(spot.rect, x))
+            << spot.what << " at " << describe(spot.rect) << " under the close control at " << describe(x);
+      }
+    }
+  }
+
+  // Whether a spot of that name (or path) is among those checked.
+  bool checks(const std::string& what) {
+    for (const Spot& s : game_spots(engine()))
+      if (s.what == what) return true;
+    return false;
+  }
+
+  // The ride from its go signal: riding, pause, back to riding, game over.
+  void ride_through_its_screens(size_t riding_banners) {
+    until([&] { return ride().shuru_kar_dia; });
+    seconds(0.5);
+    check("riding", riding_banners);
+    ride().on_pause_control();
+    seconds(1);
+    check("pause", 2);
+    ride().on_resume_control();
+    until([&] { return ride().phase() == RunPhase::Riding; });
+    ride().on_trigger_enter(*find("Course/Segment2/Panda").get_component<BoxCollider>());
+    seconds(1.5);
+    check("game over", 2);
+  }
+
+ private:
+  TestEngine t_;
+  AdsSandbox* sandbox_ = nullptr;
+};
+
+TEST(AdPlacement, NoControlOrValueUnderABannerFromTheMenuOn) {
+  for (WindowSize size : kSizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    Window w(size);
+    w.load(0);
+    w.seconds(2);
+    w.check("menu", 2);
+    EXPECT_TRUE(w.checks("Canvas/MenuPopUp/BestDistance/Value"));
+    w.click("Canvas/MenuPopUp/PlayBtn");
+    w.check("mode panel", 2);
+    w.front().ModePopUp->set_active(false);
+    w.front().MenuPopUp->set_active(true);
+    w.click("Canvas/MenuPopUp/PrivacyBtn");
+    w.check("privacy policy", 2);
+    w.click("Canvas/PrivacyPolicy/PrivacyBackBtn");
+    w.click("Canvas/MenuPopUp/MoreBtn");
+    w.check("more games", 2);
+    w.front().MorePopUp->set_active(false);
+    w.front().MenuPopUp->set_active(true);
+
+    // Simple mode keeps the small banner into the ride.
+    w.click("Canvas/MenuPopUp/PlayBtn");
+    w.click("Canvas/ModePopUp/SimpleModeBtn");
+    w.until([&] { return w.engine().world().active_name() == "ride"; });
+    w.seconds(1.5);  // the loading's interstitial has closed
+    w.check("mission", 1);
+    EXPECT_TRUE(w.checks("label \"Survive for 2 Km\""));
+    EXPECT_TRUE(w.checks("controls hint"));
+    w.ride_through_its_screens(1);
+  }
+}
+
+// A VR ride has no banners until its pause shows them.
+TEST(AdPlacement, NoControlUnderABannerOnAVrRidesPause) {
+  for (WindowSize size : kSizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    Window w(size);
+    w.load(0);
+    w.seconds(2);
+    w.click("Canvas/MenuPopUp/PlayBtn");
+    w.click("Canvas/ModePopUp/VrModeBtn");
+    w.until([&] { return w.engine().world().active_name() == "ride"; });
+    w.until([&] { return w.ride().shuru_kar_dia; });
+    w.ride().on_pause_control();
+    w.seconds(1);
+    w.check("pause", 2);
+  }
+}
+
+TEST(AdPlacement, NoControlOrValueUnderABannerInARideStartedOnItsOwn) {
+  for (WindowSize size : kSizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    Window w(size);
+    w.load(1);
+    w.seconds(2);  // the ride's own ads service has shown both banners
+    w.check("mission", 2);
+    w.ride_through_its_screens(2);
+  }
+}
+
+}  // namespace
+}  // namespace sw::test
