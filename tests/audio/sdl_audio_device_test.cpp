@@ -1,8 +1,13 @@
 #include "engine/audio/sdl_audio_device.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/clock.h"
 #include "engine/core/log_service.h"
@@ -35,6 +40,49 @@ TEST(SdlAudioDevice, MixesOneShotsOverEachOtherAndAppliesTheVolumeAtOnce) {
   device->stop(1);
   device->mix(out, 32);
   EXPECT_NEAR(out[10], 0.125f, 1e-4f);
+}
+
+TEST(SdlAudioDevice, AlsaIsTriedOnlyWhereThereIsASoundCard) {
+  const std::vector<std::string> sdl = {"pipewire", "pulseaudio", "alsa", "sndio", "disk", "dummy"};
+  struct Case {
+    std::vector<std::string> available;
+    bool sound_card;
+    std::string tried;
+  };
+  const Case cases[] = {
+      {sdl, true, "pipewire,pulseaudio,alsa,sndio"},
+      {sdl, false, "pipewire,pulseaudio"},
+      {{"alsa", "dummy"}, false, ""},
+      {{"wasapi", "directsound", "disk", "dummy"}, true, "wasapi,directsound"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(audio_drivers_to_try(c.available, c.sound_card), c.tried) << c.tried;
+}
+
+// What a machine without a sound card writes while the device opens: nothing on stderr, one log line.
+TEST(SdlAudioDevice, NoSoundCardMeansOneLogLineAndNothingOnStderr) {
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
+  unsetenv("SDL_AUDIODRIVER");
+  ClockService clock;
+  LogService log(&clock);
+  std::fflush(stderr);
+  int saved = dup(2);
+  FILE* caught = std::tmpfile();
+  ASSERT_TRUE(saved >= 0 && caught);
+  dup2(fileno(caught), 2);
+  auto device = SdlAudioDevice::open(log);
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::rewind(caught);
+  std::string written;
+  for (int ch; (ch = std::fgetc(caught)) != EOF;) written += static_cast<char>(ch);
+  std::fclose(caught);
+  EXPECT_EQ(written, "");
+  if (device) GTEST_SKIP() << "a sound server answered";
+  auto lines = log.messages();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& m) { return m.starts_with("No audio"); }),
+            1);
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace

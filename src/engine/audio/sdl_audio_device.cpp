@@ -4,18 +4,54 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/log.h"
 
 namespace sw {
 
 namespace {
+
 constexpr size_t kMaxVoices = 64;  // the oldest voice gives way beyond this
+
+bool has_sound_card() {
+#ifdef __linux__
+  std::error_code ec;
+  return std::filesystem::exists("/dev/snd", ec);
+#else
+  return true;
+#endif
+}
+
+// Chooses SDL's drivers, unless the player has (SDL_AUDIODRIVER). False when none is left.
+bool choose_drivers(bool sound_card) {
+  if (SDL_getenv("SDL_AUDIODRIVER")) return true;
+  std::vector<std::string> available;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) available.emplace_back(SDL_GetAudioDriver(i));
+  std::string drivers = audio_drivers_to_try(available, sound_card);
+  if (drivers.empty()) return false;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string audio_drivers_to_try(const std::vector<std::string>& available, bool sound_card) {
+  std::string list;
+  for (const std::string& name : available) {
+    if (name == "dummy" || name == "disk") continue;  // they play into nothing
+    if (!sound_card && (name == "alsa" || name == "sndio")) continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Log& log) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.info(std::string("No audio device, sound is off: ") + SDL_GetError());
+  const bool sound_card = has_sound_card();
+  if (!choose_drivers(sound_card) || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Which server was tried last says little; the missing card says it all.
+    log.info(sound_card ? std::string("No audio device, sound is off: ") + SDL_GetError()
+                        : "No audio device, sound is off: no sound card, and no sound server answered");
     return nullptr;
   }
   std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice());

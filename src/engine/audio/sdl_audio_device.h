@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -13,6 +14,11 @@
 namespace sw {
 
 class Log;
+
+// The audio drivers to let SDL try, in its order, as its SDL_AUDIODRIVER list: the real outputs,
+// and ALSA (with sndio, which goes through it) only where there is a sound card: without one,
+// ALSA's library writes its complaints to stderr. Empty when none is left.
+std::string audio_drivers_to_try(const std::vector<std::string>& available, bool sound_card);
 
 class SdlAudioDevice : public AudioDevice {
  public:
