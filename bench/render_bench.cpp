@@ -1,13 +1,18 @@
 // Frame cost of drawing the real ride at 1280x800 on an offscreen context, in Simple mode and in
-// VR mode (stereo camera with the lens pass), with the draw calls a frame takes. Each run is past
-// its countdown: the built-in player steers, the rider is moving and the HUD is up.
+// VR mode (stereo camera with the lens pass), with the draw calls and triangles a frame takes.
+// Both rides run side by side in one process and their frames alternate, so a machine that
+// speeds up or slows down during the run moves both alike and the VR / Simple ratio holds. Each
+// ride is past its countdown: the built-in player steers, the rider is moving and the HUD is up.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ads_screen.h"
 #include "app/autopilot.h"
@@ -27,10 +32,22 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-double process_cpu_seconds() {
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double process_cpu_ms() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 // The run in progress, looked up each time: a restart loads the scene anew.
@@ -44,7 +61,110 @@ bool riding(sw::Engine& engine) {
   return run && run->shuru_kar_dia && !run->isgo && !run->isgp;
 }
 
-void run(benchmark::State& state, bool vr) {
+// One ride in one mode, drawn by its own renderer into the shared context.
+class Ride {
+ public:
+  // Empty `error` when the ride got going.
+  Ride(bool vr, std::string& error) {
+    scratch_ =
+        std::filesystem::temp_directory_path() / (std::string("slopewood-render-bench-") + (vr ? "vr" : "simple"));
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_);
+    sw::EngineConfig config;
+    config.assets_dir = std::filesystem::path(SLOPEWOOD_SOURCE_DIR) / "assets";
+    config.data_dir = scratch_;
+    config.seed = 3;
+    engine_ = std::make_unique<sw::Engine>(config);
+    engine_->log().set_keep(false);
+    sw::register_game_types(engine_->registry());
+    sw::SandboxOptions ads;
+    ads.fill = 0;  // as in the windowed ride of memory_bench: no sandbox ad over the course
+    sw::install_sdk_stand_ins(*engine_, ads);
+    engine_->prefs().set_int("mudu", vr ? 1 : 0);
+    if (!engine_->load_scene(1)) {
+      error = "the ride scene does not load";
+      return;
+    }
+    pilot_ = std::make_unique<sw::Autopilot>(*engine_);
+    // Through the countdown without drawing, then a second of riding.
+    for (int i = 0; i < 20 * 60 && !riding(*engine_); ++i) step();
+    for (int i = 0; i < 60; ++i) step();
+    if (!riding(*engine_)) {
+      error = "the run did not get going";
+      return;
+    }
+    // The renderer joins now, as in main(): it picks up what is already live.
+    renderer_ = sw::Renderer::create(*engine_, sw::Renderer::Mode::EveryFrame, error);
+    if (!renderer_) return;
+    engine_->add_system(*renderer_);
+    sw::install_gui_layers(engine_->gui(), engine_->ui(), engine_->assets(), *renderer_);
+    ads_screen_ = std::make_unique<sw::AdsScreen>(*engine_, *renderer_);
+  }
+  ~Ride() {
+    if (renderer_) engine_->remove_system(*renderer_);
+    ads_screen_.reset();
+    renderer_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(scratch_);
+  }
+
+  // One drawn frame, the GPU's work included; its wall and main-thread times go to the lists.
+  void frame() {
+    auto start = std::chrono::steady_clock::now();
+    double cpu = thread_cpu_ms();
+    step();
+    glFinish();
+    wall_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    main_cpu_ms.push_back(thread_cpu_ms() - cpu);
+    draw_calls += renderer_->stats().draw_calls;
+    triangles += static_cast<double>(renderer_->stats().triangles);
+    if (riding(*engine_)) ++frames_riding;
+  }
+  void clear_counts() {
+    wall_ms.clear();
+    main_cpu_ms.clear();
+    draw_calls = triangles = 0;
+    frames_riding = 0;
+  }
+
+  std::vector<double> wall_ms, main_cpu_ms;  // per measured frame
+  double draw_calls = 0, triangles = 0;      // summed over the measured frames
+  int frames_riding = 0;
+
+ private:
+  void step() {
+    pilot_->before_frame();
+    engine_->run_frame(kFrame);
+  }
+  std::filesystem::path scratch_;
+  std::unique_ptr<sw::Engine> engine_;
+  std::unique_ptr<sw::Autopilot> pilot_;
+  std::unique_ptr<sw::Renderer> renderer_;
+  std::unique_ptr<sw::AdsScreen> ads_screen_;
+};
+
+void report(benchmark::State& state, const Ride& simple, const Ride& vr, double cpu_all_ms) {
+  auto n = static_cast<double>(simple.wall_ms.size());
+  double s = median(simple.wall_ms), v = median(vr.wall_ms);
+  std::vector<double> ratios;
+  for (size_t i = 0; i < simple.wall_ms.size(); ++i) ratios.push_back(vr.wall_ms[i] / simple.wall_ms[i]);
+  double ratio = median(ratios);  // of each pair of frames
+  state.counters["simple_ms"] = s;
+  state.counters["vr_ms"] = v;
+  state.counters["vr_over_simple"] = ratio;
+  state.counters["simple_main_cpu_ms"] = median(simple.main_cpu_ms);
+  state.counters["vr_main_cpu_ms"] = median(vr.main_cpu_ms);
+  state.counters["cpu_all_threads_ms"] = cpu_all_ms / n;  // a pair of frames, the driver's threads included
+  state.counters["simple_draw_calls"] = simple.draw_calls / n;
+  state.counters["vr_draw_calls"] = vr.draw_calls / n;
+  state.counters["simple_triangles"] = simple.triangles / n;
+  state.counters["vr_triangles"] = vr.triangles / n;
+  state.counters["riding"] = (simple.frames_riding + vr.frames_riding) / (2 * n);  // share of the frames
+  std::printf("render_bench: Simple %.1f ms (%.0f fps), VR %.1f ms (%.0f fps), VR / Simple %.2f (medians)\n", s,
+              s > 0 ? 1000 / s : 0, v, v > 0 ? 1000 / v : 0, ratio);
+}
+
+void BM_RideFrameSimpleAndVr(benchmark::State& state) {
   // The context first: everything GL below must go before it.
   sw::GlWindow::Options wo;
   wo.offscreen = true;
@@ -54,81 +174,33 @@ void run(benchmark::State& state, bool vr) {
     state.SkipWithError(("no OpenGL context: " + error).c_str());
     return;
   }
-  auto scratch = std::filesystem::temp_directory_path() / "slopewood-render-bench";
-  std::filesystem::remove_all(scratch);
-  std::filesystem::create_directories(scratch);
-  sw::EngineConfig config;
-  config.assets_dir = std::filesystem::path(SLOPEWOOD_SOURCE_DIR) / "assets";
-  config.data_dir = scratch;
-  config.seed = 3;
-  sw::Engine engine(config);
-  engine.log().set_keep(false);
-  sw::register_game_types(engine.registry());
-  sw::SandboxOptions ads;
-  ads.fill = 0;  // as in the windowed ride of memory_bench: no sandbox ad over the course
-  sw::install_sdk_stand_ins(engine, ads);
-  engine.prefs().set_int("mudu", vr ? 1 : 0);
-  if (!engine.load_scene(1)) {
-    state.SkipWithError("the ride scene does not load");
+  Ride simple(false, error);
+  if (!error.empty()) {
+    state.SkipWithError(("Simple: " + error).c_str());
     return;
   }
-
-  // Through the countdown without drawing, then a second of riding.
-  sw::Autopilot pilot(engine);
-  auto step = [&] {
-    pilot.before_frame();
-    engine.run_frame(kFrame);
-  };
-  for (int i = 0; i < 20 * 60 && !riding(engine); ++i) step();
-  for (int i = 0; i < 60; ++i) step();
-  if (!riding(engine)) {
-    state.SkipWithError("the run did not get going");
+  Ride vr(true, error);
+  if (!error.empty()) {
+    state.SkipWithError(("VR: " + error).c_str());
     return;
   }
-
-  // The renderer joins now, as in main(): it picks up what is already live.
-  auto renderer = sw::Renderer::create(engine, sw::Renderer::Mode::EveryFrame, error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
+  // The driver builds its shader variants on first use.
+  for (int i = 0; i < 10; ++i) {
+    simple.frame();
+    vr.frame();
   }
-  engine.add_system(*renderer);
-  sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *renderer);
-  sw::AdsScreen ads_screen(engine, *renderer);
-  auto frame = [&] {
-    step();
-    glFinish();  // count the GPU's work in the frame
-  };
-  for (int i = 0; i < 10; ++i) frame();  // the driver builds its shader variants on first use
-
-  int64_t frames = 0, frames_riding = 0;
-  double draw_calls = 0, visible = 0, triangles = 0;
-  double cpu_start = process_cpu_seconds();
+  simple.clear_counts();
+  vr.clear_counts();
+  double cpu_start = process_cpu_ms();
   for (auto _ : state) {
-    frame();
-    ++frames;
-    draw_calls += renderer->stats().draw_calls;
-    visible += renderer->stats().visible;
-    triangles += static_cast<double>(renderer->stats().triangles);
-    if (riding(engine)) ++frames_riding;
+    simple.frame();
+    vr.frame();
   }
-  double cpu_all = process_cpu_seconds() - cpu_start;
-  auto n = static_cast<double>(frames);
-  state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = draw_calls / n;
-  state.counters["visible"] = visible / n;
-  state.counters["triangles"] = triangles / n;
-  state.counters["riding"] = static_cast<double>(frames_riding) / n;  // share of the frames
-  state.counters["cpu_all_threads_ms"] = cpu_all * 1000 / n;          // the driver's threads included
+  report(state, simple, vr, process_cpu_ms() - cpu_start);
   state.SetLabel(window->description());
-
-  engine.remove_system(*renderer);
 }
-
-void BM_RideFrameSimple(benchmark::State& state) { run(state, false); }
-void BM_RideFrameVr(benchmark::State& state) { run(state, true); }
-BENCHMARK(BM_RideFrameSimple)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(180);
-BENCHMARK(BM_RideFrameVr)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(180);
+// Each iteration is a pair of frames, one in each mode; the times that count are the counters.
+BENCHMARK(BM_RideFrameSimpleAndVr)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(180);
 
 }  // namespace
 
