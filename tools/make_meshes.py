@@ -13,6 +13,7 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import forest_layout  # noqa: E402
 from meshkit import Mesh, box, ellipsoid, frustum, rot_y, add  # noqa: E402
 from asset_paths import ROOT  # noqa: E402
 from course_geometry import DROP, LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH  # noqa: E402
@@ -249,7 +250,9 @@ def lane_detail():
 
 
 def forest():
+    """Returns each stretch's trees, (side, variant) to [(position, scale)]."""
     c, f = SRC["course"], SRC["forest"]
+    trees = {}
     L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
     slope = DROP / L
     patch = L / 47
@@ -257,6 +260,7 @@ def forest():
         for v in range(f["variants"]):
             rng = random.Random(f["seed"] * 100 + v * 7 + (side > 0))
             m, far = Mesh(), Mesh()
+            planted = trees[(name, v)] = []
             for _ in range(f["trees"]):
                 d = f["near"] + (c["bank_width"] - 30 - f["near"]) * rng.random() ** 1.5
                 dz = rng.random() * patch
@@ -265,6 +269,7 @@ def forest():
                 at, yaw = (edge + side * d, -slope * dz + bank(d) - 0.3, dz), rng.uniform(0, 360)
                 pine(m, needles, at, s, yaw)
                 pine(far, needles, at, s, yaw, far=True)
+                planted.append((at, s))
             for _ in range(f["bushes"]):
                 d = rng.uniform(5, 35)
                 dz = rng.random() * patch
@@ -288,6 +293,65 @@ def forest():
             # Its materials must come in the same order, as the renderer gives it the near ones.
             assert far.order == m.order[:len(far.order)]
             far.write(ROOT / "meshes" / f"ride/forest_{name}_{v}_far.obj", f"The {name} forest stretch seen from afar")
+    return trees
+
+
+def inner_outline(p):
+    """Apex height, base height and half-width at the base of the largest upright triangle that stays
+    inside a pine of scale 1 however it is turned, its cones drawn with as few as 5 sides."""
+    tiers, polygon = p["tiers"], math.cos(math.pi / 5)
+    top = max(base + height for base, _, height in tiers)
+    low = tiers[0][0]
+    slope = tiers[0][1] * polygon / (top - low)
+    # Just below each tier's base the tiers under it are at their narrowest.
+    for base, _, _ in tiers[1:]:
+        under = max(r * (1 - (base - b) / h) for b, r, h in tiers if b < base)
+        slope = min(slope, under * polygon / (top - base))
+    return top, low, slope * (top - low)
+
+
+def forest_backdrop(trees):
+    """The far tree line. Past the fog's end the forest stretches are no longer drawn; in their place
+    each of their trees is one flat triangle in the fog colour, facing the trail some way before it
+    as a rider sees it from afar, and small enough to hide inside the real tree where that is drawn.
+    One mesh for each segment, its bounds holding the trail, so that a rider on the segment is
+    within the renderer's reach of it. Past the segment's end it runs on for `reach` with the next
+    segment's first trees over a coarse, sunk copy of its ground: that segment may be beyond the
+    renderer's reach while its trees would still show."""
+    c, b, f = SRC["course"], SRC["backdrop"], SRC["forest"]
+    assert f["variants"] == forest_layout.VARIANTS
+    L, (x0, x1), reach = LENGTH, (LANE_MIN, LANE_MAX), b["reach"]
+    slope = DROP / L
+    step = L / forest_layout.PATCHES
+    top, low, half = inner_outline(SRC["pine"])
+    mid = LANE_CENTRE
+    for segment, following in ((1, 2), (2, 1)):
+        m = Mesh()
+        stretches = [(segment, k, k * step) for k in range(forest_layout.PATCHES)]
+        stretches += [(following, k, L + k * step) for k in range(forest_layout.PATCHES) if k * step < reach]
+        for seg, k, z0 in stretches:
+            for side in ("left", "right"):
+                y0 = -slope * round(z0, 3)
+                for (x, y, z), s in trees[(side, forest_layout.variant(seg, side, k))]:
+                    z += z0
+                    # Across the line of sight from the trail `view` before the tree.
+                    dx, dz = mid - x, -b["view"]
+                    n = math.hypot(dx, dz)
+                    ux, uz = -dz / n * half * s, dx / n * half * s
+                    base, apex = (x, y0 + y + low * s, z), (x, y0 + y + top * s, z)
+                    m.tri("world/backdrop", (base[0] - ux, base[1], base[2] - uz), (base[0] + ux, base[1], base[2] + uz),
+                          apex, (dx, 0, dz))
+        # The next segment's ground, coarse and a little sunk, so that where the real one is drawn
+        # it stays on top.
+        cols = [(x0 - d, d) for d in reversed(b["columns"])] + [(x1 + d, d) for d in b["columns"]]
+        for za in range(0, reach, b["row"]):
+            z0, z1 = L + za, L + min(za + b["row"], reach)
+            for (xa, da), (xb, db) in zip(cols, cols[1:]):
+                ya, yb = bank(da) - b["sink"], bank(db) - b["sink"]
+                m.quad("world/backdrop", (xa, -slope * z0 + ya, z0), (xa, -slope * z1 + ya, z1),
+                       (xb, -slope * z1 + yb, z1), (xb, -slope * z0 + yb, z0), (0, 1, 0))
+        save(m, f"ride/forest_backdrop_{segment}.obj",
+             f"Segment {segment}'s far tree line and the next one's first trees and ground, in the fog colour")
 
 
 # --- things on the course ----------------------------------------------------------------
@@ -462,7 +526,7 @@ def main():
     stone_hurdle()
     ground()
     lane_detail()
-    forest()
+    forest_backdrop(forest())
     flag()
     signpost()
     bear()

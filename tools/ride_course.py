@@ -6,14 +6,16 @@ the rider's own bike.
 Hurdle and flag positions written here are only where they wait before the first layout."""
 import json
 
+import forest_layout
 from asset_paths import ROOT
 from course_geometry import LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH, SLOPE
 
 SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
-PATCHES = 47  # forest stretches per segment and side
-FOREST_NEAR = 400  # metres: past this a forest stretch is drawn with its coarser trees
+SRC = json.loads((ROOT / "sources" / "meshes.json").read_text())
+PATCHES = forest_layout.PATCHES
+FOG_END = 560  # past this the fog hides everything, and the renderer draws nothing
+FOREST_NEAR = FOG_END // 2  # metres: past this a forest stretch is drawn with its coarser trees
 TRAIL_REACH = 350  # and its grass and pebbles, a pixel or two high by then, not at all
-VARIANTS = 4
 POOL = 40     # hurdles of each kind per segment
 
 PARKED = [round(LANE_CENTRE), -40, 0]  # out of sight under the start until the first layout
@@ -59,12 +61,14 @@ def forest(index):
                                                  far_distance=TRAIL_REACH)]})
     for side in ("left", "right"):
         for k in range(PATCHES):
-            v = (k * 7 + index * 3 + (side == "right") * 2 + (k * k) % 5) % VARIANTS
+            v = forest_layout.variant(index, side, k)
             z = round(k * step, 3)
             children.append({"name": f"{side}{k}", "transform": {"position": [0, round(surface(z), 3), z]},
                              "components": [renderer(f"meshes/ride/forest_{side}_{v}.obj",
                                                      far_mesh=f"meshes/ride/forest_{side}_{v}_far.obj",
                                                      far_distance=FOREST_NEAR)]})
+    # Past the fog's end the stretches give way to an outline of their trees.
+    children.append({"name": "Backdrop", "components": [renderer(f"meshes/ride/forest_backdrop_{index}.obj")]})
     return {"name": "Forest", "children": children}
 
 
@@ -108,7 +112,7 @@ def dress_segment(segment, index, seed, start_clear, flags_path, keep_out):
 def environment():
     sky = {"name": "Sky", "components": [{
         "type": "RenderSettings", "ambient": [0.46, 0.5, 0.56, 1], "fog": True,
-        "fog_color": [0.72, 0.8, 0.84, 1], "fog_start": 90, "fog_end": 560,
+        "fog_color": SRC["materials"]["world/backdrop"]["color"] + [1], "fog_start": 90, "fog_end": FOG_END,
         "sky_top": [0.3, 0.52, 0.82, 1], "sky_horizon": [0.74, 0.82, 0.86, 1], "sky_bottom": [0.45, 0.5, 0.44, 1]}]}
     sun = {"name": "Sun", "transform": {"euler": [48, -35, 0]},
            "components": [{"type": "Light", "color": [1.0, 0.95, 0.84, 1], "intensity": 0.85}]}

@@ -80,7 +80,7 @@ TEST_F(RenderScene, BlendsATransparentMaterialOverWhatIsBehind) {
   expect_near(img.pixel(160, 100), {1, 1, 1, 1}, "no cover");
 }
 
-TEST_F(RenderScene, FogFadesFarMeshesIntoTheFogColour) {
+TEST_F(RenderScene, FogFadesFarMeshesIntoTheFogColourAndPastItsEndNothingIsDrawn) {
   GameObject& s = h.t().object("Settings");
   auto& settings = s.add_component<RenderSettings>();
   settings.fog = true;
@@ -88,11 +88,19 @@ TEST_F(RenderScene, FogFadesFarMeshesIntoTheFogColour) {
   settings.fog_start = 10;
   settings.fog_end = 50;
   camera->far_clip = 500;
-  cube("Near", {-1, 0, 5}, {1, 0, 0, 1});
-  cube("Far", {40, 0, 100}, {1, 0, 0, 1}).transform().set_local_scale({20, 20, 20});
+  // A floor from under the eye to far past the fog's end, and a block wholly past it.
+  cube("Floor", {0, -2, 100}, {1, 0, 0, 1}).transform().set_local_scale({40, 1, 200});
+  cube("Beyond", {0, 12, 100}, {1, 0, 0, 1}).transform().set_local_scale({20, 20, 20});
   PixelImage img = h.frame();
-  expect_near(img.pixel(125, 100), {1, 0, 0, 1}, "near");
-  expect_near(img.pixel(229, 100), {0.5f, 0.5f, 0.5f, 1}, "far");
+  expect_near(img.pixel(160, 198), {1, 0, 0, 1}, "floor under the eye");
+  expect_near(img.pixel(160, 103), {0.5f, 0.5f, 0.5f, 1}, "floor in the distance");
+  // The block would be fog colour through and through: it is left out, and the background shows.
+  expect_near(img.pixel(160, 75), {0, 0, 1, 1}, "block past the fog's end");
+  EXPECT_EQ(h.renderer().stats().culled, 1);
+  settings.fog = false;
+  img = h.frame();
+  expect_near(img.pixel(160, 75), {1, 0, 0, 1}, "block without fog");
+  EXPECT_EQ(h.renderer().stats().culled, 0);
 }
 
 TEST_F(RenderScene, SkyFillsWhatMeshesLeaveOpenAndShowsThroughTransparentOnes) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/render/renderer.h"
@@ -28,6 +29,8 @@ struct Shot {
   const char* name;  // of the reference file
   const char* mudu;  // play mode
 };
+
+void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
 
 // The picture in a PNG file; empty when it is not a readable one.
 PixelImage load(const fs::path& file) {

@@ -226,7 +226,7 @@ void Renderer::draw_camera(Camera& cam, Pass& pass, const Lighting& lighting) {
   eye.position = pos;
   eye = {eye.view, eye.projection, pos, vx, vy, vw, vh};
   PassCounts counts;
-  scene_->prepare(renderers_, view::Frustum::from(eye.projection * eye.view), pos, counts);
+  scene_->prepare(renderers_, view::Frustum::from(eye.projection * eye.view), pos, lighting.reach(), counts);
   scene_->draw(eye, lighting, cam, counts);
   draw_world_layer(eye);
   stats_.draw_calls += counts.draw_calls;
@@ -254,7 +254,8 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   // One cull for both eyes, with a view a little wider than either.
   Mat4 wide = view::perspective(cam.field_of_view + 4, aspect * 1.15f, cam.near_clip, cam.far_clip);
   PassCounts counts;
-  scene_->prepare(renderers_, view::Frustum::from(wide * view::look_from(centre, rot)), centre, counts);
+  scene_->prepare(renderers_, view::Frustum::from(wide * view::look_from(centre, rot)), centre,
+                  lighting.reach() + stereo.eye_separation * 0.5f, counts);
   Mat4 proj = view::perspective(cam.field_of_view, aspect, cam.near_clip, cam.far_clip);
 
   bool lens = stereo.distortion;

@@ -118,7 +118,7 @@ bool ScenePass::init(std::string& error) {
 }
 
 void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye,
-                        PassCounts& counts) {
+                        float reach, PassCounts& counts) {
   struct Item {
     GpuMesh* mesh;
     size_t submesh;
@@ -136,9 +136,10 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
     const Mat4& model = r->transform().local_to_world();
     Vec3 centre, half;
     view::world_box(model, r->mesh->bounds_min, r->mesh->bounds_max, centre, half);
+    const float nearest = view::box_distance(centre, half, eye);
     const std::shared_ptr<Mesh>* shown = &r->mesh;
-    if (r->far_distance > 0 && view::box_distance(centre, half, eye) > r->far_distance) shown = &r->far_mesh;
-    if (!*shown || !frustum.intersects(centre, half)) {
+    if (r->far_distance > 0 && nearest > r->far_distance) shown = &r->far_mesh;
+    if (!*shown || nearest > reach || !frustum.intersects(centre, half)) {
       ++counts.culled;
       continue;
     }

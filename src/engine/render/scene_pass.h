@@ -2,7 +2,9 @@
 // behind them, then transparent meshes back to front. Culling happens once per camera, drawing once per eye.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ struct Lighting {
   void take(const RenderSettings& s) {
     settings = {s.ambient, s.fog_color, s.sky_top, s.sky_horizon, s.sky_bottom, s.fog, s.fog_start, s.fog_end};
   }
+  // How far from the eye a mesh can show at all: past the fog's end it would be fog colour
+  // through and through.
+  float reach() const {
+    return settings.fog ? std::max(settings.fog_start, settings.fog_end) : std::numeric_limits<float>::infinity();
+  }
 };
 
 struct EyeView {
@@ -45,8 +52,9 @@ class ScenePass {
  public:
   ScenePass() = default;
   bool init(std::string& error);
-  // Finds what the frustum holds and uploads its instance matrices.
-  void prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye, PassCounts& counts);
+  // Finds what the frustum holds within `reach` of the eye and uploads its instance matrices.
+  void prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye, float reach,
+               PassCounts& counts);
   // Clears the eye's viewport as the camera asks and draws what prepare found.
   void draw(const EyeView& eye, const Lighting& lighting, const Camera& camera, PassCounts& counts);
   GpuCache& cache() { return *cache_; }
