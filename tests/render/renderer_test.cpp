@@ -158,6 +158,53 @@ TEST_F(RenderScene, StereoCameraDrawsTwoEyesSideBySide) {
   expect_near(img.pixel(160, 100), {1, 0, 0, 1}, "centre, mono");
 }
 
+// The green screen canvas's span along the middle row of one eye, as first and last x.
+std::pair<int, int> green_span(const PixelImage& img, int from, int to) {
+  int first = -1, last = -1;
+  for (int x = from; x < to; ++x) {
+    Color c = img.pixel(x, img.height / 2);
+    if (c.g > 0.9f && c.r < 0.1f && c.b < 0.1f) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  return {first, last};
+}
+
+TEST_F(RenderScene, TheScreenCanvasFloatsInFrontOfEachEyeKeptToItsRectangle) {
+  bool stereo_seen = false;
+  h.renderer().set_canvas_layer([&](Canvas2D& c, const LayerContext& ctx) {
+    stereo_seen = ctx.stereo;
+    // Red reaching past the screen's edges, which the canvas's rectangle cuts off, under green.
+    c.fill({-50, -50, 420, 300}, {1, 0, 0, 1});
+    c.fill({0, 0, 320, 200}, {0, 1, 0, 1});
+  });
+  PixelImage img = h.frame();
+  EXPECT_FALSE(stereo_seen);
+  expect_near(img.pixel(2, 2), {0, 1, 0, 1}, "flat canvas, corner");
+
+  auto& stereo = camera->game_object().add_component<StereoCamera>();
+  stereo.distortion = false;
+  img = h.frame();
+  EXPECT_TRUE(stereo_seen);
+  // 0.85 of an eye's 160 pixels, the screen's shape, shifted towards the nose in each eye.
+  auto [l0, l1] = green_span(img, 0, 160);
+  auto [r0, r1] = green_span(img, 160, 320);
+  EXPECT_NEAR(l1 - l0 + 1, 136, 2);
+  EXPECT_NEAR(r1 - r0 + 1, 136, 2);
+  const float left_shift = (l0 + l1) / 2.0f - 80, right_shift = (r0 + r1) / 2.0f - 240;
+  EXPECT_GT(left_shift, 1);
+  EXPECT_NEAR(right_shift, -left_shift, 1);
+  expect_near(img.pixel(l0 - 3, 100), {0, 0, 1, 1}, "left of the left eye's canvas");
+  expect_near(img.pixel(r1 + 3, 100), {0, 0, 1, 1}, "right of the right eye's canvas");
+  expect_near(img.pixel(80, 100 - 48), {0, 0, 1, 1}, "above the left eye's canvas");
+
+  stereo.distortion = true;
+  img = h.frame();
+  expect_near(img.pixel(80, 100), {0, 1, 0, 1}, "left eye through the lens");
+  expect_near(img.pixel(240, 100), {0, 1, 0, 1}, "right eye through the lens");
+}
+
 TEST_F(RenderScene, EnlargedCaptureIsTwiceTheScreenSize) {
   cube("Red", {0, 0, 5}, {1, 0, 0, 1});
   PixelImage img = h.frame(2);

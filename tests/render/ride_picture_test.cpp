@@ -28,6 +28,7 @@ constexpr int kBlock = 8;  // frame pixels per reference pixel, across and down
 struct Shot {
   const char* name;  // of the reference file
   const char* mudu;  // play mode
+  int near;          // largest block difference allowed outside the far tree line, of 255
 };
 
 void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
@@ -101,7 +102,8 @@ TEST_P(RidePicture, StaysTheReferenceFrame) {
 
   // Rows of the far tree line, on both sides of the trail's vanishing point.
   const int band_top = want.height * 35 / 100, band_bottom = want.height * 58 / 100;
-  constexpr int kNear = 10, kFar = 40;  // largest block difference allowed, of 255
+  constexpr int kFar = 40;  // largest block difference allowed there, of 255
+  const int near = shot.near;
   int worst_near = 0, worst_far = 0, nx = 0, ny = 0;
   for (int y = 0; y < want.height; ++y)
     for (int x = 0; x < want.width; ++x) {
@@ -116,12 +118,16 @@ TEST_P(RidePicture, StaysTheReferenceFrame) {
       }
     }
   const fs::path kept = fs::temp_directory_path() / ("slopewood-" + std::string(shot.name) + "-got.png");
-  if (worst_near > kNear || worst_far > kFar) write_png(got, kept);
-  EXPECT_LE(worst_near, kNear) << "at block " << nx << ", " << ny << "; this frame, shrunk, is " << kept;
+  if (worst_near > near || worst_far > kFar) write_png(got, kept);
+  EXPECT_LE(worst_near, near) << "at block " << nx << ", " << ny << "; this frame, shrunk, is " << kept;
   EXPECT_LE(worst_far, kFar) << "in the far tree line; this frame, shrunk, is " << kept;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, RidePicture, testing::Values(Shot{"ride_simple", "0"}, Shot{"ride_vr", "1"}),
+INSTANTIATE_TEST_SUITE_P(BothModes, RidePicture,
+                         testing::Values(Shot{"ride_simple", "0", 10},
+                                         // The lens pass stretches eyes drawn smaller than the
+                                         // frame, which softens sharp edges a little.
+                                         Shot{"ride_vr", "1", 16}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

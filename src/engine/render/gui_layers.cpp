@@ -36,9 +36,8 @@ void draw_ui_item(Canvas2D& c, const UiDrawItem& item, const std::shared_ptr<Fon
 void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& assets, Renderer& renderer) {
   auto font = default_font(assets);
   renderer.set_gui_layer([&gui, font](Canvas2D& c, const LayerContext& ctx) {
-    Mat4 to_target = Mat4::scale({ctx.scale, ctx.scale, 1});
     for (const GuiDrawItem& item : gui.draw_list().items) {
-      c.set_transform(to_target * item.matrix);
+      c.set_transform(ctx.to_target * item.matrix);
       if (item.texture) c.image(item.rect, item.texture, {1, 1, 1, 1});
       if (item.kind != GuiDrawItem::Kind::Texture && !item.text.empty()) {
         TextStyle style{item.style.font ? item.style.font : font, static_cast<float>(item.style.effective_font_size()),
@@ -48,7 +47,6 @@ void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& as
     }
   });
   renderer.set_canvas_layer([&ui, font](Canvas2D& c, const LayerContext& ctx) {
-    Mat4 to_target = Mat4::scale({ctx.scale, ctx.scale, 1});
     for (const UiDrawItem& item : ui.draw_list().items) {
       if (item.world_space || item.rect.width == 0 || item.rect.height == 0) continue;
       // Canvas units to screen pixels, from where the layout put the element.
@@ -56,7 +54,7 @@ void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& as
       Mat4 m = Mat4::scale({sx, sy, 1});
       m.m[12] = item.screen_rect.x - item.rect.x * sx;
       m.m[13] = item.screen_rect.y - item.rect.y * sy;
-      c.set_transform(to_target * m);
+      c.set_transform(ctx.to_target * m);
       draw_ui_item(c, item, font);
     }
   });

@@ -258,44 +258,33 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
                   lighting.reach() + stereo.eye_separation * 0.5f, counts);
   Mat4 proj = view::perspective(cam.field_of_view, aspect, cam.near_clip, cam.far_clip);
 
+  // The lens pass spreads and softens each eye's picture anyway: it is drawn at a lower
+  // resolution and stretched back, which spares a good share of the frame's pixels.
+  constexpr float kEyeResolution = 0.75f;
+  const int lw = std::max(1, static_cast<int>(std::lround(ew * kEyeResolution)));
+  const int lh = std::max(1, static_cast<int>(std::lround(vh * kEyeResolution)));
   bool lens = stereo.distortion;
-  if (lens && !eyes_.resize(ew * 2, vh)) lens = false;
+  if (lens && !eyes_.resize(lw * 2, lh)) lens = false;
   // The canvas floats at canvas_distance: each eye sees it shifted by half the eye separation.
   float parallax =
       stereo.canvas_distance > 0.01f ? proj.m[0] * (stereo.eye_separation * 0.5f) / stereo.canvas_distance : 0;
-  bool canvas = static_cast<bool>(canvas_layer_);
-  if (canvas) {
-    int cw = std::max(1, static_cast<int>(engine_.screen().width() * pass.scale));
-    int ch = std::max(1, static_cast<int>(engine_.screen().height() * pass.scale));
-    if (vr_canvas_.resize(cw, ch)) {
-      vr_canvas_.bind();
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT);
-      canvas_->begin(cw, ch);
-      canvas_->set_transform(Mat4::scale({pass.scale, pass.scale, 1}));
-      canvas_layer_(*canvas_, {cw, ch, pass.scale, true});
-      canvas_->end();
-      stats_.draw_calls += canvas_->take_draw_calls();
-    } else {
-      canvas = false;
-    }
-  }
 
   for (int e = 0; e < 2; ++e) {
     float side = e == 0 ? -1.0f : 1.0f;
     Vec3 pos = centre + right * (side * stereo.eye_separation * 0.5f);
-    EyeView eye{view::look_from(pos, rot), proj, pos, 0, 0, ew, vh};
+    EyeView eye{view::look_from(pos, rot), proj, pos, vx + e * ew, vy, ew, vh};
     if (lens) {
       eyes_.bind();
-      eye.x = e * ew;
+      eye.x = e * lw;
+      eye.y = 0;
+      eye.width = lw;
+      eye.height = lh;
     } else {
       bind_target(pass);
-      eye.x = vx + e * ew;
-      eye.y = vy;
     }
     scene_->draw(eye, lighting, cam, counts);
     draw_world_layer(eye);
-    if (canvas) draw_vr_canvas(lens ? eyes_ : *pass.target, stereo, eye.x, eye.y, ew, vh, -side * parallax);
+    if (canvas_layer_) draw_canvas_in_eye(lens ? eyes_ : *pass.target, stereo, eye, -side * parallax);
     ++stats_.eyes;
   }
   if (lens) {
@@ -313,29 +302,42 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   stats_.triangles += counts.triangles;
 }
 
-void Renderer::draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew, int eh,
-                              float parallax) {
-  // A head-locked picture in the middle of the eye, shifted by the eye's parallax.
-  float cw = static_cast<float>(vr_canvas_.width()), ch = static_cast<float>(vr_canvas_.height());
-  float w = ew * clamp(stereo.canvas_fill, 0.05f, 1.0f);
-  float h = w * ch / cw;
-  float cx = ex + ew * 0.5f + parallax * ew * 0.5f;
-  float cy = bound.height() - (ey + eh * 0.5f);  // Canvas2D counts rows from the top
+void Renderer::draw_canvas_in_eye(const gl::RenderTarget& bound, const StereoCamera& stereo, const EyeView& eye,
+                                  float parallax) {
+  // A head-locked picture of the screen in the middle of the eye, shifted by the eye's parallax,
+  // drawn straight into it and kept to its own rectangle as the screen would keep it.
+  const float sw = static_cast<float>(std::max(1, engine_.screen().width()));
+  const float sh = static_cast<float>(std::max(1, engine_.screen().height()));
+  const float w = eye.width * clamp(stereo.canvas_fill, 0.05f, 1.0f), h = w * sh / sw;
+  const float cx = eye.x + eye.width * 0.5f + parallax * eye.width * 0.5f;
+  const float cy = bound.height() - (eye.y + eye.height * 0.5f);  // rows from the top
+  LayerContext ctx{bound.width(), bound.height(), w / sw, true, Mat4::scale({w / sw, h / sh, 1})};
+  ctx.to_target.m[12] = cx - w * 0.5f;
+  ctx.to_target.m[13] = cy - h * 0.5f;
+  // GL counts scissor rows from the bottom; the rectangle stays inside the eye.
+  const int x0 = std::max(eye.x, static_cast<int>(std::floor(cx - w * 0.5f)));
+  const int x1 = std::min(eye.x + eye.width, static_cast<int>(std::ceil(cx + w * 0.5f)));
+  const int y0 = std::max(eye.y, static_cast<int>(std::floor(bound.height() - (cy + h * 0.5f))));
+  const int y1 = std::min(eye.y + eye.height, static_cast<int>(std::ceil(bound.height() - (cy - h * 0.5f))));
+  if (x1 <= x0 || y1 <= y0) return;
   glViewport(0, 0, bound.width(), bound.height());
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
   canvas_->begin(bound.width(), bound.height());
-  // The canvas target was drawn y-down, so its rows read bottom-up: flip v.
-  canvas_->image({cx - w * 0.5f, cy - h * 0.5f, w, h}, vr_canvas_.color_texture(), {1, 1, 1, 1}, {0, 1, 1, -1});
+  canvas_->set_transform(ctx.to_target);
+  canvas_layer_(*canvas_, ctx);
   canvas_->end();
+  glDisable(GL_SCISSOR_TEST);
   stats_.draw_calls += canvas_->take_draw_calls();
 }
 
 void Renderer::draw_layers(Pass& pass) {
   bind_target(pass);
   const int w = pass.target->width(), h = pass.target->height();
-  LayerContext ctx{w, h, pass.scale, any_stereo_};
+  LayerContext ctx{w, h, pass.scale, any_stereo_, Mat4::scale({pass.scale, pass.scale, 1})};
   auto run = [&](const Layer& layer) {
     canvas_->begin(w, h);
-    canvas_->set_transform(Mat4::scale({pass.scale, pass.scale, 1}));
+    canvas_->set_transform(ctx.to_target);
     layer(*canvas_, ctx);
     canvas_->end();
     stats_.draw_calls += canvas_->take_draw_calls();

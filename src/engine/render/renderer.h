@@ -42,11 +42,12 @@ struct FrameStats {
   int64_t triangles = 0;  // submitted to the driver, before its clipping
 };
 
-// What a 2D layer draws onto: the target's size and how many target pixels a screen pixel is.
+// What a 2D layer draws onto: the target's size and where screen pixels land on it.
 struct LayerContext {
   int width = 0, height = 0;
-  float scale = 1;
+  float scale = 1;      // target pixels a screen pixel is
   bool stereo = false;  // a stereo camera is drawing: the canvas goes in front of each eye
+  Mat4 to_target;       // screen pixels (y down) to target pixels (y down): scale, then offset
 };
 
 class Renderer : public EngineSystem {
@@ -106,8 +107,8 @@ class Renderer : public EngineSystem {
   void draw_camera(Camera& camera, Pass& pass, const Lighting& lighting);
   void draw_stereo(Camera& camera, StereoCamera& stereo, Pass& pass, const Lighting& lighting, int vx, int vy, int vw,
                    int vh);
-  void draw_vr_canvas(const gl::RenderTarget& bound, const StereoCamera& stereo, int ex, int ey, int ew, int eh,
-                      float parallax);
+  void draw_canvas_in_eye(const gl::RenderTarget& bound, const StereoCamera& stereo, const EyeView& eye,
+                          float parallax);
   Lighting lighting() const;
   PixelImage read_back(const gl::RenderTarget& target) const;
   StereoCamera* stereo_of(const Camera& camera) const;
@@ -118,10 +119,9 @@ class Renderer : public EngineSystem {
   std::unique_ptr<FontAtlas> fonts_;
   std::unique_ptr<Canvas2D> canvas_;
   LensPass lens_;
-  gl::RenderTarget frame_;             // what the window shows
-  gl::RenderTarget extra_;             // a capture at another scale
-  gl::RenderTarget eyes_;              // both eyes before the lens pass
-  gl::RenderTarget vr_canvas_{false};  // the screen canvas, to be put in front of each eye
+  gl::RenderTarget frame_;  // what the window shows
+  gl::RenderTarget extra_;  // a capture at another scale
+  gl::RenderTarget eyes_;   // both eyes before the lens pass, smaller than the frame
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
