@@ -52,6 +52,9 @@ class Material : public Asset {
   std::shared_ptr<Texture> texture;
   Vec2 tiling{1, 1};
   bool unlit = false;
+  // A stand-in for far scenery (a tree line in the fog colour): it gives way to any surface it
+  // meets at the same depth, such as the real trees it hides inside.
+  bool backdrop = false;
 };
 
 struct MeshVertex {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+
 #include "engine/core/asset_cache.h"
 #include "platform/render.h"
 #include "render/render_harness.h"
@@ -203,6 +208,79 @@ TEST_F(RenderScene, TheScreenCanvasFloatsInFrontOfEachEyeKeptToItsRectangle) {
   img = h.frame();
   expect_near(img.pixel(80, 100), {0, 1, 0, 1}, "left eye through the lens");
   expect_near(img.pixel(240, 100), {0, 1, 0, 1}, "right eye through the lens");
+}
+
+TEST_F(RenderScene, ABackdropGivesWayToWhatItMeetsYetStaysInFrontOfTheSky) {
+  camera->clear = CameraClear::Sky;
+  camera->far_clip = 500;
+  auto& settings = h.t().object("Settings").add_component<RenderSettings>();
+  settings.fog = false;
+  settings.sky_top = settings.sky_horizon = settings.sky_bottom = {0, 1, 0, 1};
+  auto backdrop = material({0, 0, 1, 1});
+  backdrop->backdrop = true;
+  // One a hair behind a mesh, closer than 16 bits of depth tell apart and drawn after it, and
+  // one far off by the far plane.
+  cube("Mesh", {0, 0, 10}, {1, 0, 0, 1}).transform().set_local_scale({2, 2, 2});
+  for (auto [name, at, size] :
+       {std::tuple{"Level", Vec3{0, 0, 10.0005f}, Vec3{2, 2, 2}}, {"Far", Vec3{0, 100, 490}, Vec3{20, 20, 20}}}) {
+    MeshRenderer& r = cube(name, at, {0, 0, 1, 1});
+    r.materials = {backdrop};
+    r.transform().set_local_scale(size);
+  }
+  PixelImage img = h.frame();
+  for (int x = 144; x <= 176; x += 4) expect_near(img.pixel(x, 100), {1, 0, 0, 1}, "the mesh, not the backdrop");
+  expect_near(img.pixel(160, 64), {0, 0, 1, 1}, "the backdrop by the far plane");
+  expect_near(img.pixel(300, 10), {0, 1, 0, 1}, "the sky");
+}
+
+TEST_F(RenderScene, APictureOnTheGpuLetsGoOfItsPixelsAndStillDrawsFlatAndOnAMesh) {
+  auto picture = std::make_shared<Texture>();
+  picture->width = picture->height = 64;
+  picture->rgba.assign(64 * 64 * 4, 255);
+  for (size_t i = 0; i < picture->rgba.size(); i += 4) picture->rgba[i] = picture->rgba[i + 2] = 0;  // green
+  // Flat at its own size first, then shrunk (which needs mipmaps), then on a mesh in the 3D view.
+  float size = 64;
+  h.renderer().set_canvas_layer([&](Canvas2D& c, const LayerContext&) {
+    c.image({0, 0, size, size}, picture, {1, 1, 1, 1});
+  });
+  PixelImage img = h.frame();
+  expect_near(img.pixel(32, 32), {0, 1, 0, 1}, "flat");
+  EXPECT_TRUE(picture->rgba.empty()) << "the pixels stay on the CPU as well";
+  size = 8;
+  img = h.frame();
+  expect_near(img.pixel(4, 4), {0, 1, 0, 1}, "flat and shrunk");
+  auto textured = material({1, 1, 1, 1});
+  textured->texture = picture;
+  cube("Box", {0, 0, 5}, {1, 1, 1, 1}).materials = {textured};
+  img = h.frame();
+  expect_near(img.pixel(160, 100), {0, 1, 0, 1}, "on a mesh");
+}
+
+TEST_F(RenderScene, TextIsItsColourOverWhatIsBehindWithNothingAroundItsGlyphs) {
+  auto font = std::make_shared<Font>();
+  std::ifstream in(test::source_dir() / "assets/fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+  font->ttf.assign(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(font->ttf.empty());
+  h.renderer().set_canvas_layer([&](Canvas2D& c, const LayerContext&) {
+    c.text({10, 40, 300, 120}, "HOW", TextStyle{font, 100, {1, 0, 0, 1}, 0, false});
+  });
+  PixelImage img = h.frame();
+  // Every pixel is the background, the text's red or a blend of the two: none darker, as a
+  // glyph's box drawn opaque would leave.
+  int red = 0, blue = 0, other = 0;
+  for (int y = 40; y < 160; ++y)
+    for (int x = 10; x < 310; ++x) {
+      Color c = img.pixel(x, y);
+      if (c.r > 0.95f && c.b < 0.05f)
+        ++red;
+      else if (c.b > 0.95f && c.r < 0.05f)
+        ++blue;
+      else if (std::fabs(c.r + c.b - 1) > 0.05f || c.g > 0.05f)
+        ++other;
+    }
+  EXPECT_GT(red, 2000);
+  EXPECT_GT(blue, 10000);
+  EXPECT_EQ(other, 0);
 }
 
 TEST_F(RenderScene, EnlargedCaptureIsTwiceTheScreenSize) {

@@ -30,8 +30,13 @@ const char* kFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform int u_coverage;  // the texture is a glyph atlas: coverage in red, to be white with that alpha
 out vec4 o_color;
-void main() { o_color = texture(u_texture, v_uv) * v_color; }
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  if (u_coverage != 0) t = vec4(1.0, 1.0, 1.0, t.r);
+  o_color = t * v_color;
+}
 )";
 
 struct Line {
@@ -46,6 +51,7 @@ bool Canvas2D::init(std::string& error) {
   if (!program_) return false;
   clip_uniform_ = glGetUniformLocation(program_.id(), "u_clip");
   texture_uniform_ = glGetUniformLocation(program_.id(), "u_texture");
+  coverage_uniform_ = glGetUniformLocation(program_.id(), "u_coverage");
   vao_ = gl::make_vertex_array();
   buffer_ = gl::make_buffer();
   glBindVertexArray(vao_.id());
@@ -74,6 +80,7 @@ void Canvas2D::begin(int w, int h) {
   transform_ = Mat4::identity();
   vertices_.clear();
   batch_texture_ = 0;
+  batch_coverage_ = false;
 }
 
 void Canvas2D::begin_world(const Mat4& clip_from_canvas, float text_scale) {
@@ -85,11 +92,12 @@ void Canvas2D::begin_world(const Mat4& clip_from_canvas, float text_scale) {
 
 void Canvas2D::set_transform(const Mat4& m) { transform_ = m; }
 
-void Canvas2D::quad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1, Color c,
-                    GLuint tex) {
-  if (tex != batch_texture_) {
+void Canvas2D::quad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1, Color c, GLuint tex,
+                    bool coverage) {
+  if (tex != batch_texture_ || coverage != batch_coverage_) {
     flush();
     batch_texture_ = tex;
+    batch_coverage_ = coverage;
   }
   const float* m = transform_.m;
   auto px = [&](float x, float y) { return Vec2{m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13]}; };
@@ -107,7 +115,16 @@ void Canvas2D::image(Rect r, GLuint texture, Color tint, Rect uv) {
 }
 
 void Canvas2D::image(Rect r, const std::shared_ptr<Texture>& texture, Color tint, Rect uv) {
-  image(r, cache_.texture(texture), tint, uv);
+  if (r.width == 0 || r.height == 0 || tint.a <= 0) return;
+  // Texels a target pixel spans, across and down; placed in the 3D view it varies.
+  bool shrunk = world_;
+  if (texture && !shrunk) {
+    const float* m = transform_.m;
+    float across = std::fabs(r.width) * std::hypot(m[0], m[1]), down = std::fabs(r.height) * std::hypot(m[4], m[5]);
+    shrunk =
+        std::fabs(uv.width) * texture->width > 1.5f * across || std::fabs(uv.height) * texture->height > 1.5f * down;
+  }
+  image(r, cache_.picture(texture, shrunk), tint, uv);
 }
 
 Vec2 Canvas2D::measure(std::string_view s, const TextStyle& style) {
@@ -188,7 +205,7 @@ void Canvas2D::text(Rect r, std::string_view s, const TextStyle& style) {
       if (!f->glyph(cp, pen_x, q) && !f->glyph('?', pen_x, q)) continue;
       if (q.x1 <= q.x0) continue;  // a space
       quad(x + q.x0 * unit, baseline + q.y0 * unit, x + q.x1 * unit, baseline + q.y1 * unit, q.s0, q.t0, q.s1, q.t1,
-           style.color, f->texture());
+           style.color, f->texture(), true);
     }
     y += line_h;
   }
@@ -216,6 +233,7 @@ void Canvas2D::flush() {
   glUseProgram(program_.id());
   glUniformMatrix4fv(clip_uniform_, 1, GL_FALSE, clip_.m);
   glUniform1i(texture_uniform_, 0);
+  glUniform1i(coverage_uniform_, batch_coverage_ ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batch_texture_);
   if (world_) {

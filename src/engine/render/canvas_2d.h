@@ -50,7 +50,9 @@ class Canvas2D {
   struct Vertex {
     float x, y, u, v, r, g, b, a;
   };
-  void quad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1, Color c, GLuint tex);
+  // `coverage`: `tex` is a glyph atlas.
+  void quad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1, Color c, GLuint tex,
+            bool coverage = false);
   void flush();
   void builtin_text(Rect r, std::string_view s, const TextStyle& style);
 
@@ -59,12 +61,13 @@ class Canvas2D {
   gl::Program program_;
   gl::VertexArray vao_;
   gl::Buffer buffer_;
-  GLint clip_uniform_ = -1, texture_uniform_ = -1;
+  GLint clip_uniform_ = -1, texture_uniform_ = -1, coverage_uniform_ = -1;
   Mat4 clip_;  // target pixels (or world canvas units) to clip space
   bool world_ = false;
   float text_scale_ = 1;  // world mode: atlas pixels per canvas unit
   std::vector<Vertex> vertices_;
   GLuint batch_texture_ = 0;
+  bool batch_coverage_ = false;  // the batch's texture is a glyph atlas
   Mat4 transform_;
   int width_ = 0, height_ = 0;
   int draw_calls_ = 0;

@@ -33,15 +33,13 @@ bool BakedFont::bake(const std::vector<uint8_t>& ttf, float pixel_height) {
     int ok = stbtt_PackFontRange(&pc, ttf.data(), 0, pixel_height, kFirst, kCount, chars.data());
     stbtt_PackEnd(&pc);
     if (!ok) continue;
-    // White with coverage in alpha, so text and pictures share one shader.
-    std::vector<unsigned char> rgba(pixels.size() * 4, 255);
-    for (size_t i = 0; i < pixels.size(); ++i) rgba[i * 4 + 3] = pixels[i];
+    // Coverage only, one byte a pixel: the canvas draws it as white with that alpha.
     texture_ = gl::make_texture();
     glBindTexture(GL_TEXTURE_2D, texture_.id());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glyphs_.resize(kCount);

@@ -21,7 +21,7 @@ class BakedFont {
  public:
   // Bakes Latin-1 (32..255) at `pixel_height`; false when the data is not a usable font.
   bool bake(const std::vector<uint8_t>& ttf, float pixel_height);
-  GLuint texture() const { return texture_.id(); }
+  GLuint texture() const { return texture_.id(); }  // coverage in its one (red) channel
   float ascent() const { return ascent_; }
   float line_height() const { return line_height_; }
   // The glyph of `codepoint` at pen x; advances the pen. False for a code point it lacks.

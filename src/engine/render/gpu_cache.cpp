@@ -58,24 +58,48 @@ GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
   return raw;
 }
 
-GLuint GpuCache::texture(const std::shared_ptr<Texture>& tex) {
-  if (!tex || tex->width <= 0 || tex->height <= 0 ||
-      tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
-    return white_.id();
+GLuint GpuCache::texture(const std::shared_ptr<Texture>& tex) { return upload(tex, true, true); }
+
+GLuint GpuCache::picture(const std::shared_ptr<Texture>& tex, bool shrunk) { return upload(tex, shrunk, false); }
+
+namespace {
+
+void set_sampling(bool mipmapped, bool repeat) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+GLuint GpuCache::upload(const std::shared_ptr<Texture>& tex, bool mipmapped, bool repeat) {
+  if (!tex) return white_.id();
   auto it = textures_.find(tex.get());
-  if (it != textures_.end() && !it->second.asset.expired()) return it->second.gpu.id();
+  if (it != textures_.end() && !it->second.asset.expired()) {
+    GpuTexture& known = it->second.gpu;
+    if (mipmapped && !known.mipmapped) {
+      // Now drawn small, or in the 3D view: the mipmaps come from the copy on the GPU.
+      glBindTexture(GL_TEXTURE_2D, known.name.id());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      set_sampling(true, repeat);
+      known.mipmapped = true;
+    }
+    return known.name.id();
+  }
+  if (tex->width <= 0 || tex->height <= 0 || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
+    return white_.id();
   gl::TextureName name = gl::make_texture();
   glBindTexture(GL_TEXTURE_2D, name.id());
+  // Sampling first: with a filter that needs no mipmaps the driver makes room for one level only.
+  set_sampling(mipmapped, repeat);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up top-first; the samplers flip v so (0, 0) stays the bottom-left corner.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<uint8_t>().swap(tex->rgba);
   GLuint id = name.id();
-  textures_[tex.get()] = {tex, std::move(name)};
+  textures_[tex.get()] = {tex, {std::move(name), mipmapped}};
   return id;
 }
 

@@ -21,12 +21,18 @@ struct GpuMesh {
   std::vector<Range> submeshes;
 };
 
+// Once a texture is on the GPU its pixels on the CPU are let go: nothing else reads them, and the
+// GPU copy lasts as long as the asset.
 class GpuCache {
  public:
   // `instances` is the buffer of per-instance model matrices every mesh's vertex array reads.
   explicit GpuCache(GLuint instances) : instance_buffer_(instances) {}
   GpuMesh* mesh(const std::shared_ptr<Mesh>& mesh);
+  // A texture for the 3D view, with mipmaps, repeating: seen at every distance and tiled.
   GLuint texture(const std::shared_ptr<Texture>& texture);
+  // A picture drawn flat, edges clamped. Mipmaps only once it is drawn `shrunk`, at well under
+  // its own size: they would cost a third more and most pictures never need them.
+  GLuint picture(const std::shared_ptr<Texture>& texture, bool shrunk);
   GLuint white() const { return white_.id(); }
   void init_white();
   // Drops copies whose asset no longer exists; call once a frame.
@@ -40,7 +46,12 @@ class GpuCache {
   };
   GLuint instance_buffer_;
   std::map<const Mesh*, Entry<Mesh, std::unique_ptr<GpuMesh>>> meshes_;
-  std::map<const Texture*, Entry<Texture, gl::TextureName>> textures_;
+  struct GpuTexture {
+    gl::TextureName name;
+    bool mipmapped = false;
+  };
+  GLuint upload(const std::shared_ptr<Texture>& texture, bool mipmapped, bool repeat);
+  std::map<const Texture*, Entry<Texture, GpuTexture>> textures_;
   gl::TextureName white_;
 };
 

@@ -53,6 +53,7 @@ std::shared_ptr<Asset> read_material(const std::string& data, Assets& assets, st
       mat->tiling = {t[0], t[1]};
     }
     mat->unlit = j.value("unlit", false);
+    mat->backdrop = j.value("backdrop", false);
     if (j.contains("texture") && j["texture"].is_string()) {
       mat->texture = assets.load<Texture>(j["texture"].get<std::string>());
       if (!mat->texture) throw std::runtime_error("its texture cannot be loaded");

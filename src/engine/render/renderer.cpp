@@ -60,6 +60,8 @@ bool Renderer::init(std::string& error) {
   canvas_ = std::make_unique<Canvas2D>(scene_->cache(), *fonts_);
   if (!canvas_->init(error)) return false;
   if (!lens_.init(error)) return false;
+  // Every program is built: the driver may let go of its compiler's tables.
+  glReleaseShaderCompiler();
   // Components that were already live before the renderer came.
   engine_.world().for_each_object([this](GameObject& o) {
     for (const auto& c : o.components())

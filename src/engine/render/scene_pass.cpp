@@ -17,6 +17,7 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
+uniform float u_depth_push;  // clip z per w a backdrop goes back by
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -28,6 +29,9 @@ void main() {
   // Textures are stored top row first: flip v so uv (0, 0) is the picture's bottom-left.
   v_uv = vec2(a_uv.x, 1.0 - a_uv.y) * u_tiling;
   gl_Position = u_view_proj * world;
+  // A backdrop goes back, but what is inside the far plane stays there: that is where the sky goes.
+  if (u_depth_push > 0.0 && gl_Position.z < gl_Position.w)
+    gl_Position.z = min(gl_Position.z + u_depth_push * gl_Position.w, 0.9998 * gl_Position.w);
 }
 )";
 
@@ -90,6 +94,11 @@ void main() {
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
+// A backdrop goes four steps of a 16-bit depth buffer back, so that a surface it hides inside
+// always comes out in front. Done in the vertex shader, as drivers differ in the depth step
+// glPolygonOffset takes.
+constexpr float kBackdropPush = 2 * 4.0f / 65535.0f;
+
 }  // namespace
 
 bool ScenePass::init(std::string& error) {
@@ -103,7 +112,7 @@ bool ScenePass::init(std::string& error) {
              glGetUniformLocation(p, "u_tiling"),    glGetUniformLocation(p, "u_unlit"),
              glGetUniformLocation(p, "u_to_light"),  glGetUniformLocation(p, "u_light"),
              glGetUniformLocation(p, "u_ambient"),   glGetUniformLocation(p, "u_fog"),
-             glGetUniformLocation(p, "u_fog_color")};
+             glGetUniformLocation(p, "u_fog_color"), glGetUniformLocation(p, "u_depth_push")};
   p = sky_program_.id();
   sky_u_ = {glGetUniformLocation(p, "u_inv_view_proj"), glGetUniformLocation(p, "u_eye"),
             glGetUniformLocation(p, "u_top"),           glGetUniformLocation(p, "u_horizon"),
@@ -200,6 +209,7 @@ void ScenePass::draw_batch(const Batch& b, PassCounts& counts) {
   glUniform4f(mesh_u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform2f(mesh_u_.tiling, m.tiling.x, m.tiling.y);
   glUniform1i(mesh_u_.unlit, m.unlit ? 1 : 0);
+  glUniform1f(mesh_u_.depth_push, m.backdrop ? kBackdropPush : 0.0f);
   glBindTexture(GL_TEXTURE_2D, cache_->texture(m.texture));
   glBindVertexArray(b.mesh->vao.id());
   bind_instance_matrices(instance_buffer_.id(), b.first * sizeof(Mat4));

@@ -80,7 +80,7 @@ class ScenePass {
   size_t instance_capacity_ = 0;  // matrices the GL buffer holds
   Material default_material_;     // for renderers without one
   struct {
-    GLint view_proj, eye, color, texture, tiling, unlit, to_light, light, ambient, fog, fog_color;
+    GLint view_proj, eye, color, texture, tiling, unlit, to_light, light, ambient, fog, fog_color, depth_push;
   } mesh_u_{};
   struct {
     GLint inv_view_proj, eye, top, horizon, bottom, to_light, light;
