@@ -65,7 +65,7 @@ bool riding(sw::Engine& engine) {
 class Ride {
  public:
   // Empty `error` when the ride got going.
-  Ride(bool vr, std::string& error) {
+  Ride(bool vr, const sw::GlWindow& window, std::string& error) {
     scratch_ =
         std::filesystem::temp_directory_path() / (std::string("slopewood-render-bench-") + (vr ? "vr" : "simple"));
     std::filesystem::remove_all(scratch_);
@@ -97,6 +97,10 @@ class Ride {
     renderer_ = sw::Renderer::create(*engine_, sw::Renderer::Mode::EveryFrame, error);
     if (!renderer_) return;
     engine_->add_system(*renderer_);
+    // Straight into the window's framebuffer, as the game draws.
+    int dw = 0, dh = 0;
+    window.drawable_size(dw, dh);
+    renderer_->set_window(dw, dh);
     sw::install_gui_layers(engine_->gui(), engine_->ui(), engine_->assets(), *renderer_);
     ads_screen_ = std::make_unique<sw::AdsScreen>(*engine_, *renderer_);
   }
@@ -174,12 +178,12 @@ void BM_RideFrameSimpleAndVr(benchmark::State& state) {
     state.SkipWithError(("no OpenGL context: " + error).c_str());
     return;
   }
-  Ride simple(false, error);
+  Ride simple(false, *window, error);
   if (!error.empty()) {
     state.SkipWithError(("Simple: " + error).c_str());
     return;
   }
-  Ride vr(true, error);
+  Ride vr(true, *window, error);
   if (!error.empty()) {
     state.SkipWithError(("VR: " + error).c_str());
     return;

@@ -26,8 +26,13 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The renderer draws into its own targets and copies the frame over: no depth buffer here.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // The renderer draws each frame straight into the window, so the window holds the frame's
+  // depth; 16 bits, as the renderer's own targets. No stencil is used.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (options.resizable && !options.offscreen) flags |= SDL_WINDOW_RESIZABLE;

@@ -42,6 +42,7 @@ void WindowHost::measure() {
   window_.window_size(ww, wh);
   size_.point_scale = ww > 0 ? static_cast<float>(size_.width) / ww : 1.0f;
   engine_.screen().resize(size_.width, size_.height);
+  renderer_.set_window(size_.width, size_.height);
 }
 
 void WindowHost::handle(const SDL_Event& e, double now) {

@@ -84,7 +84,16 @@ Program build_program(const char* vertex_body, const char* fragment_body, std::s
   return Program(program);
 }
 
+RenderTarget RenderTarget::window(int width, int height) {
+  RenderTarget t;
+  t.window_ = true;
+  t.width_ = width;
+  t.height_ = height;
+  return t;
+}
+
 bool RenderTarget::resize(int width, int height) {
+  if (window_) return width == width_ && height == height_;
   if (fbo_ && width == width_ && height == height_) return true;
   width_ = width;
   height_ = height;

@@ -63,6 +63,9 @@ class RenderTarget {
  public:
   RenderTarget() = default;
   explicit RenderTarget(bool depth) : with_depth_(depth) {}
+  // The window's own framebuffer, of that size in pixels: nothing to make, resize or free.
+  static RenderTarget window(int width, int height);
+  bool is_window() const { return window_; }
   bool resize(int width, int height);  // false when the driver refuses the size
   void bind() const;
   int width() const { return width_; }
@@ -75,6 +78,7 @@ class RenderTarget {
   TextureName color_;
   Renderbuffer depth_;
   bool with_depth_ = true;  // flat 2D targets need no depth buffer
+  bool window_ = false;     // the default framebuffer
   int width_ = 0, height_ = 0;
 };
 

@@ -151,7 +151,11 @@ void Renderer::render() {
   fonts_->collect();
   int w = std::max(1, engine_.screen().width()), h = std::max(1, engine_.screen().height());
   bool frame_kept = std::find(capture_scales_.begin(), capture_scales_.end(), 1) != capture_scales_.end();
-  if (mode_ == Mode::EveryFrame || frame_kept) {
+  in_window_ = mode_ == Mode::EveryFrame && window_.is_window() && window_.resize(w, h);
+  if (in_window_) {
+    frame_ = gl::RenderTarget();  // a whole frame's memory the window already holds
+    passes_.push_back({&window_, 1.0f, frame_kept});
+  } else if (mode_ == Mode::EveryFrame || frame_kept) {
     if (!frame_.resize(w, h)) {
       engine_.log().error("The renderer cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " target");
       drawing_ = false;
@@ -170,7 +174,7 @@ void Renderer::render() {
     break;  // one enlarged picture a frame is plenty
   }
   capture_scales_.clear();
-  // The enlarged pass goes first: the window's frame is drawn last and stays in frame_.
+  // The enlarged pass goes first: the window's frame is drawn last and stays.
   std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.scale > b.scale; });
   for (Pass& p : passes_) draw_scene(p);
 }
@@ -372,8 +376,19 @@ PixelImage Renderer::read_back(const gl::RenderTarget& target) const {
   return img;
 }
 
+void Renderer::set_window(int width, int height) {
+  window_ = gl::RenderTarget();
+  if (width <= 0 || height <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLint depth_bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
+  if (glGetError() == GL_NO_ERROR && depth_bits > 0) window_ = gl::RenderTarget::window(width, height);
+}
+
 void Renderer::present(int dw, int dh) {
-  if (!frame_.framebuffer()) return;
+  if (in_window_ || !frame_.framebuffer()) return;  // already there, or nothing drawn
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, dw, dh);

@@ -84,7 +84,11 @@ class Renderer : public EngineSystem {
   // The latest picture kept at that scale, once.
   std::optional<PixelImage> take_capture(int scale = 1);
 
-  // Copies the last frame into the bound default framebuffer of that size.
+  // The window frames are shown in: its default framebuffer, of that size in pixels. While that
+  // is the screen's size and has a depth buffer, frames are drawn straight into it; otherwise
+  // into a target of the renderer's own, which present() copies over.
+  void set_window(int drawable_width, int drawable_height);
+  // Puts the last frame into the bound default framebuffer of that size.
   void present(int drawable_width, int drawable_height);
   const FrameStats& stats() const { return stats_; }
   Mode mode() const { return mode_; }
@@ -119,9 +123,10 @@ class Renderer : public EngineSystem {
   std::unique_ptr<FontAtlas> fonts_;
   std::unique_ptr<Canvas2D> canvas_;
   LensPass lens_;
-  gl::RenderTarget frame_;  // what the window shows
-  gl::RenderTarget extra_;  // a capture at another scale
-  gl::RenderTarget eyes_;   // both eyes before the lens pass, smaller than the frame
+  gl::RenderTarget window_;  // the window's framebuffer, while frames can go straight into it
+  gl::RenderTarget frame_;   // what the window shows, when it cannot
+  gl::RenderTarget extra_;   // a capture at another scale
+  gl::RenderTarget eyes_;    // both eyes before the lens pass, smaller than the frame
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
@@ -135,6 +140,7 @@ class Renderer : public EngineSystem {
   std::vector<Pass> passes_;                          // this frame's
   std::vector<std::pair<int, PixelImage>> captures_;  // scale and picture
   bool drawing_ = false;                              // this frame is being drawn
+  bool in_window_ = false;                            // this frame went straight into the window
   bool any_stereo_ = false;
   FrameStats stats_;
 };
