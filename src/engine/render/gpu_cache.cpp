@@ -1,6 +1,9 @@
 #include "engine/render/gpu_cache.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace sw {
 
@@ -14,6 +17,42 @@ void bind_instance_matrices(GLuint instance_buffer, size_t byte_offset) {
   }
 }
 
+namespace {
+
+// A vertex as the GPU keeps it: the normal in 10 bits a component, which lighting cannot tell
+// from floats, in three quarters of the memory.
+struct PackedVertex {
+  Vec3 position;
+  uint32_t normal;  // GL_INT_2_10_10_10_REV, normalised
+  Vec2 uv;
+};
+
+uint32_t pack_normal(Vec3 n) {
+  auto bits = [](float v) { return static_cast<uint32_t>(std::lround(clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3FFu; };
+  return bits(n.x) | bits(n.y) << 10 | bits(n.z) << 20;
+}
+
+template <class Index>
+void upload_indices(const Mesh& mesh, GpuMesh& g) {
+  std::vector<Index> all;
+  for (const auto& sub : mesh.submeshes) {
+    g.submeshes.push_back({static_cast<GLsizei>(sub.size()), all.size() * sizeof(Index)});
+    // Indices past the vertex list would read outside the buffer: drop such a submesh.
+    bool valid = true;
+    for (uint32_t i : sub)
+      if (i >= mesh.vertices.size()) valid = false;
+    if (!valid)
+      g.submeshes.back().count = 0;
+    else
+      all.insert(all.end(), sub.begin(), sub.end());
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Index)), all.data(),
+               GL_STATIC_DRAW);
+}
+
+}  // namespace
+
 GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
   if (!mesh || mesh->vertices.empty()) return nullptr;
   auto it = meshes_.find(mesh.get());
@@ -24,33 +63,28 @@ GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
   g->vertices = gl::make_buffer();
   g->indices = gl::make_buffer();
   glBindVertexArray(g->vao.id());
+  std::vector<PackedVertex> packed;
+  packed.reserve(mesh->vertices.size());
+  for (const MeshVertex& v : mesh->vertices) packed.push_back({v.position, pack_normal(v.normal), v.uv});
   glBindBuffer(GL_ARRAY_BUFFER, g->vertices.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
-               mesh->vertices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-  std::vector<uint32_t> all;
-  for (const auto& sub : mesh->submeshes) {
-    g->submeshes.push_back({static_cast<GLsizei>(sub.size()), all.size() * sizeof(uint32_t)});
-    // Indices past the vertex list would read outside the buffer: drop such a submesh.
-    bool valid = true;
-    for (uint32_t i : sub)
-      if (i >= mesh->vertices.size()) valid = false;
-    if (!valid)
-      g->submeshes.back().count = 0;
-    else
-      all.insert(all.end(), sub.begin(), sub.end());
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indices.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(uint32_t)), all.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
                GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                        reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(PackedVertex),
+                        reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                        reinterpret_cast<const void*>(offsetof(PackedVertex, uv)));
+  // Two bytes an index where they reach every vertex.
+  if (mesh->vertices.size() <= 0x10000) {
+    g->index_type = GL_UNSIGNED_SHORT;
+    upload_indices<uint16_t>(*mesh, *g);
+  } else {
+    upload_indices<uint32_t>(*mesh, *g);
+  }
   bind_instance_matrices(instance_buffer_, 0);
   glBindVertexArray(0);
   GpuMesh* raw = g.get();

@@ -14,6 +14,7 @@ struct GpuMesh {
   gl::VertexArray vao;
   gl::Buffer vertices;
   gl::Buffer indices;
+  GLenum index_type = GL_UNSIGNED_INT;  // or GL_UNSIGNED_SHORT for up to 65536 vertices
   struct Range {
     GLsizei count = 0;
     size_t offset = 0;  // bytes into the index buffer

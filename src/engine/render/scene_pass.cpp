@@ -214,7 +214,7 @@ void ScenePass::draw_batch(const Batch& b, PassCounts& counts) {
   glBindVertexArray(b.mesh->vao.id());
   bind_instance_matrices(instance_buffer_.id(), b.first * sizeof(Mat4));
   const auto& range = b.mesh->submeshes[b.submesh];
-  glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(range.offset),
+  glDrawElementsInstanced(GL_TRIANGLES, range.count, b.mesh->index_type, reinterpret_cast<const void*>(range.offset),
                           static_cast<GLsizei>(b.count));
   ++counts.draw_calls;
   counts.triangles += static_cast<int64_t>(range.count / 3) * static_cast<int64_t>(b.count);
