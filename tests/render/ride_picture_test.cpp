@@ -5,7 +5,6 @@
 //
 // SLOPEWOOD_WRITE_REFERENCE=1 writes the current frames as the new references instead.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/asset_cache.h"
 #include "engine/render/renderer.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
@@ -33,16 +33,17 @@ struct Shot {
 
 void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
 
-// The picture in a PNG file; empty when it is not a readable one.
+// The picture in a PNG file, read as the game reads its pictures; empty when it is not one.
 PixelImage load(const fs::path& file) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+  test::TestEngine t;
+  std::error_code ec;
+  fs::copy_file(file, t.assets_dir() / "picture.png", ec);
+  auto picture = t.engine().assets().load<Texture>("picture.png");
   PixelImage out;
-  if (!px) return out;
-  out.width = w;
-  out.height = h;
-  out.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(px);
+  if (!picture) return out;
+  out.width = picture->width;
+  out.height = picture->height;
+  out.rgba = picture->rgba;
   return out;
 }
 
