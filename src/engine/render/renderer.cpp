@@ -380,8 +380,7 @@ void Renderer::set_window(int width, int height) {
   window_ = gl::RenderTarget();
   if (width <= 0 || height <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) continue;  // earlier calls' errors, not this question's
   GLint depth_bits = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
   if (glGetError() == GL_NO_ERROR && depth_bits > 0) window_ = gl::RenderTarget::window(width, height);
