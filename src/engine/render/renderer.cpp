@@ -257,12 +257,13 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   Vec3 right = rot * Vec3::right();
   int ew = vw / 2;
   float aspect = static_cast<float>(ew) / vh;
-  // One cull for both eyes, with a view a little wider than either.
-  Mat4 wide = view::perspective(cam.field_of_view + 4, aspect * 1.15f, cam.near_clip, cam.far_clip);
-  PassCounts counts;
-  scene_->prepare(renderers_, view::Frustum::from(wide * view::look_from(centre, rot)), centre,
-                  lighting.reach() + stereo.eye_separation * 0.5f, counts);
   Mat4 proj = view::perspective(cam.field_of_view, aspect, cam.near_clip, cam.far_clip);
+  // One cull for both eyes: an eye's view from just behind the two, which holds both of them.
+  const float behind = stereo.eye_separation * 0.5f * proj.m[0];  // half the separation over tan(half width)
+  const Vec3 apex = centre - rot * Vec3::forward() * behind;
+  PassCounts counts;
+  scene_->prepare(renderers_, view::Frustum::from(proj * view::look_from(apex, rot)), centre,
+                  lighting.reach() + stereo.eye_separation * 0.5f, counts);
 
   // The lens pass spreads and softens each eye's picture anyway: it is drawn at a lower
   // resolution and stretched back, which spares a good share of the frame's pixels.
