@@ -141,6 +141,24 @@ TEST_F(RenderScene, PastItsFarDistanceAMeshGivesWayToItsFarMesh) {
   }
 }
 
+TEST_F(RenderScene, EyesDrawnSmallerForTheLensTakeFarMeshesSooner) {
+  camera->far_clip = 500;
+  MeshRenderer& r = cube("Tree", {0, 0, 35}, {1, 0, 0, 1});  // nearest face 34.5 away
+  r.far_mesh = h.t().engine().assets().load<Mesh>("builtin:quad");
+  r.far_distance = 40;
+  auto& stereo = camera->game_object().add_component<StereoCamera>();
+  struct Case {
+    bool stereo, lens;
+    int64_t triangles;  // drawn, over both eyes in stereo
+  };
+  for (Case c : {Case{false, false, 12}, Case{true, false, 24}, Case{true, true, 4}}) {
+    stereo.set_enabled(c.stereo);
+    stereo.distortion = c.lens;
+    h.frame();
+    EXPECT_EQ(h.renderer().stats().triangles, c.triangles) << "stereo " << c.stereo << ", lens " << c.lens;
+  }
+}
+
 TEST_F(RenderScene, StereoCameraDrawsTwoEyesSideBySide) {
   cube("Red", {0, 0, 5}, {1, 0, 0, 1});
   auto& stereo = camera->game_object().add_component<StereoCamera>();

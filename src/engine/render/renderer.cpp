@@ -232,7 +232,7 @@ void Renderer::draw_camera(Camera& cam, Pass& pass, const Lighting& lighting) {
   eye.position = pos;
   eye = {eye.view, eye.projection, pos, vx, vy, vw, vh};
   PassCounts counts;
-  scene_->prepare(renderers_, view::Frustum::from(eye.projection * eye.view), pos, lighting.reach(), counts);
+  scene_->prepare(renderers_, {view::Frustum::from(eye.projection * eye.view), pos, lighting.reach()}, counts);
   scene_->draw(eye, lighting, cam, counts);
   draw_world_layer(eye);
   stats_.draw_calls += counts.draw_calls;
@@ -258,12 +258,6 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   int ew = vw / 2;
   float aspect = static_cast<float>(ew) / vh;
   Mat4 proj = view::perspective(cam.field_of_view, aspect, cam.near_clip, cam.far_clip);
-  // One cull for both eyes: an eye's view from just behind the two, which holds both of them.
-  const float behind = stereo.eye_separation * 0.5f * proj.m[0];  // half the separation over tan(half width)
-  const Vec3 apex = centre - rot * Vec3::forward() * behind;
-  PassCounts counts;
-  scene_->prepare(renderers_, view::Frustum::from(proj * view::look_from(apex, rot)), centre,
-                  lighting.reach() + stereo.eye_separation * 0.5f, counts);
 
   // The lens pass spreads and softens each eye's picture anyway: it is drawn at a lower
   // resolution and stretched back, which spares a good share of the frame's pixels.
@@ -272,6 +266,17 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   const int lh = std::max(1, static_cast<int>(std::lround(vh * kEyeResolution)));
   bool lens = stereo.distortion;
   if (lens && !eyes_.resize(lw * 2, lh)) lens = false;
+
+  // One cull for both eyes: an eye's view from just behind the two, which holds both of them.
+  // With fewer pixels to an eye a mesh is as small as on the screen a little closer, and gives
+  // way to its far mesh that much sooner.
+  const float behind = stereo.eye_separation * 0.5f * proj.m[0];  // half the separation over tan(half width)
+  const Vec3 apex = centre - rot * Vec3::forward() * behind;
+  PassCounts counts;
+  scene_->prepare(renderers_,
+                  {view::Frustum::from(proj * view::look_from(apex, rot)), centre,
+                   lighting.reach() + stereo.eye_separation * 0.5f, lens ? kEyeResolution : 1.0f},
+                  counts);
   // The canvas floats at canvas_distance: each eye sees it shifted by half the eye separation.
   float parallax =
       stereo.canvas_distance > 0.01f ? proj.m[0] * (stereo.eye_separation * 0.5f) / stereo.canvas_distance : 0;
@@ -292,6 +297,9 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
     scene_->draw(eye, lighting, cam, counts);
     draw_world_layer(eye);
     if (canvas_layer_) draw_canvas_in_eye(lens ? eyes_ : *pass.target, stereo, eye, -side * parallax);
+    // The driver draws the first eye while the second is handed over: the lens pass has to
+    // wait for both.
+    if (e == 0) glFlush();
     ++stats_.eyes;
   }
   if (lens) {

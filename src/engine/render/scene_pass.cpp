@@ -126,8 +126,8 @@ bool ScenePass::init(std::string& error) {
   return true;
 }
 
-void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye,
-                        float reach, PassCounts& counts) {
+void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const CullView& view, PassCounts& counts) {
+  const Vec3 eye = view.eye;
   struct Item {
     GpuMesh* mesh;
     size_t submesh;
@@ -147,8 +147,8 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const view:
     view::world_box(model, r->mesh->bounds_min, r->mesh->bounds_max, centre, half);
     const float nearest = view::box_distance(centre, half, eye);
     const std::shared_ptr<Mesh>* shown = &r->mesh;
-    if (r->far_distance > 0 && nearest > r->far_distance) shown = &r->far_mesh;
-    if (!*shown || nearest > reach || !frustum.intersects(centre, half)) {
+    if (r->far_distance > 0 && nearest > r->far_distance * view.far_scale) shown = &r->far_mesh;
+    if (!*shown || nearest > view.reach || !view.frustum.intersects(centre, half)) {
       ++counts.culled;
       continue;
     }

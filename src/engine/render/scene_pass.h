@@ -41,6 +41,15 @@ struct EyeView {
   int x = 0, y = 0, width = 0, height = 0;  // viewport in target pixels, origin bottom-left
 };
 
+// What a view can show: inside its frustum and within reach of its eye. A mesh gives way to its
+// far mesh at its far distance times far_scale, for a view with fewer pixels than the screen.
+struct CullView {
+  view::Frustum frustum;
+  Vec3 eye;
+  float reach = std::numeric_limits<float>::infinity();
+  float far_scale = 1;
+};
+
 struct PassCounts {
   int draw_calls = 0;
   int visible = 0;        // renderers inside the frustum
@@ -52,9 +61,8 @@ class ScenePass {
  public:
   ScenePass() = default;
   bool init(std::string& error);
-  // Finds what the frustum holds within `reach` of the eye and uploads its instance matrices.
-  void prepare(const std::vector<MeshRenderer*>& renderers, const view::Frustum& frustum, Vec3 eye, float reach,
-               PassCounts& counts);
+  // Finds what the view can show and uploads its instance matrices.
+  void prepare(const std::vector<MeshRenderer*>& renderers, const CullView& view, PassCounts& counts);
   // Clears the eye's viewport as the camera asks and draws what prepare found.
   void draw(const EyeView& eye, const Lighting& lighting, const Camera& camera, PassCounts& counts);
   GpuCache& cache() { return *cache_; }
