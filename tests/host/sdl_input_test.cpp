@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/input_state.h"
 #include "engine/host/tilt_emulator.h"
 
@@ -26,6 +28,15 @@ SDL_Event mouse_event(Uint32 type, int x, int y) {
     e.button.x = x;
     e.button.y = y;
   }
+  return e;
+}
+
+SDL_Event finger_event(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;  // 0..1 of the window
+  e.tfinger.y = y;
   return e;
 }
 
@@ -147,6 +158,72 @@ TEST_F(SdlInputTest, MouseDragTurnsTheHeadWithoutAGyroscope) {
   EXPECT_GT(state.rotation_rate().y, 0) << "dragging right turns right";
   frame(0.5f);
   EXPECT_EQ(state.rotation_rate(), Vec3{}) << "a still mouse turns nothing";
+}
+
+// A phone whose browser gives no motion sensors: fingers held on either half lean the tilt.
+TEST_F(SdlInputTest, TouchSteeringLeansByTheHalfAFingerHolds) {
+  struct Case {
+    const char* what;
+    std::vector<float> fingers;  // x of each finger held, 0..1 of the width
+    float want;                  // g, after a while
+  };
+  const Case cases[] = {
+      {"right half", {0.8f}, 0.6f},
+      {"left half", {0.1f}, -0.6f},
+      {"two on the right lean no further", {0.7f, 0.9f}, 0.6f},
+      {"both halves: level", {0.2f, 0.8f}, 0},
+  };
+  for (const Case& c : cases) {
+    InputState in;
+    SdlInput touch(in);
+    touch.set_touch_steering(true);
+    for (size_t i = 0; i < c.fingers.size(); ++i)
+      touch.handle(finger_event(SDL_FINGERDOWN, static_cast<SDL_FingerID>(i + 1), c.fingers[i], 0.5f), 0, 1, 1280, 800);
+    for (int f = 0; f < 40; ++f) {
+      touch.update(1.0f / 60);
+      in.begin_frame();
+    }
+    EXPECT_NEAR(in.acceleration().x, c.want, 0.01f) << c.what;
+    for (size_t i = 0; i < c.fingers.size(); ++i)
+      touch.handle(finger_event(SDL_FINGERUP, static_cast<SDL_FingerID>(i + 1), c.fingers[i], 0.5f), 1, 1, 1280, 800);
+    for (int f = 0; f < 40; ++f) {
+      touch.update(1.0f / 60);
+      in.begin_frame();
+    }
+    EXPECT_NEAR(in.acceleration().x, 0, 0.01f) << c.what << ": let go, it levels out";
+  }
+}
+
+TEST_F(SdlInputTest, FingersDoNotSteerWhenTouchSteeringIsOffOrThereIsAnAccelerometer) {
+  feed(finger_event(SDL_FINGERDOWN, 1, 0.9f, 0.5f));
+  for (int f = 0; f < 40; ++f) frame();
+  EXPECT_EQ(state.acceleration().x, 0) << "off by default";
+
+  sdl.set_touch_steering(true);
+  sdl.set_sensor_acceleration({0.25f, -0.9f, -0.3f});
+  for (int f = 0; f < 40; ++f) frame();
+  EXPECT_EQ(state.acceleration(), (Vec3{0.25f, -0.9f, -0.3f})) << "the sensor's reading, not the finger";
+}
+
+TEST_F(SdlInputTest, TheHostsGyroscopeTurnsTheHeadInPlaceOfTheMouse) {
+  sdl.set_sensor_rotation_rate({0, -30, 0});
+  feed(mouse_event(SDL_MOUSEBUTTONDOWN, 100, 100));
+  feed(mouse_event(SDL_MOUSEMOTION, 150, 100));
+  frame(0.5f);
+  EXPECT_EQ(state.rotation_rate(), (Vec3{0, -30, 0}));
+}
+
+TEST_F(SdlInputTest, ABackTapIsOneBackKeyPressAndRelease) {
+  sdl.tap_back_key();
+  frame();
+  EXPECT_TRUE(state.key_down(Key::Escape));
+  EXPECT_TRUE(state.key_up(Key::Escape));
+  EXPECT_FALSE(state.key(Key::Escape));
+  // Escape held meanwhile stays held.
+  feed(key_event(SDL_SCANCODE_ESCAPE, true));
+  sdl.tap_back_key();
+  frame();
+  EXPECT_TRUE(state.key(Key::Escape));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/input_state.h"
+#include "engine/host/device_motion.h"
 
 namespace sw {
 
@@ -11,6 +12,9 @@ namespace {
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kDragDegreesPerPixel = 0.2f;  // head turn from a mouse drag
 constexpr float kKeyTurnRate = 60;            // degrees per second from the arrow keys
+// SDL's sensors report along the phone's axes; the game is played in landscape, the phone's
+// top to the right.
+constexpr int kSdlScreenAngle = 270;
 
 float stick(SDL_GameController* pad, SDL_GameControllerAxis axis) {
   if (!pad) return 0;
@@ -118,7 +122,7 @@ int SdlInput::finger_for(SDL_FingerID id) {
     bool used = n == 0 && mouse_down_;
     for (const auto& [sdl, f] : fingers_) used = used || f.id == n;
     if (!used) {
-      fingers_[id] = {n, {}};
+      fingers_[id] = {n, {}, 0};
       return n;
     }
   }
@@ -166,6 +170,7 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
       // Finger positions come as 0..1 of the window.
       Vec2 p{e.tfinger.x * width, static_cast<float>(height) - e.tfinger.y * height};
       fingers_[e.tfinger.fingerId].position = p;
+      fingers_[e.tfinger.fingerId].side = e.tfinger.x < 0.5f ? -1.0f : 1.0f;
       TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                   : TouchPhase::Moved;
@@ -196,10 +201,9 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
     }
     case SDL_SENSORUPDATE:
       if (gyroscope_ && e.sensor.which == SDL_SensorGetInstanceID(gyroscope_)) {
-        // Radians per second about the device's axes, right-handed, phone held in landscape:
-        // the screen's x is the device's y. Turned into the engine's left-handed degrees.
+        // Radians per second about the device's axes.
         const float* d = e.sensor.data;
-        gyro_rate_ = Vec3{-d[1], d[0], d[2]} * kRadToDeg;
+        gyro_rate_ = rotation_rate_from_device(Vec3{d[0], d[1], d[2]} * kRadToDeg, kSdlScreenAngle);
       }
       break;
     default:
@@ -217,6 +221,7 @@ void SdlInput::update(float dt) {
   if (held(Key::Left) && !shift) steer -= 1;
   if (held(Key::D)) steer += 1;
   if (held(Key::A)) steer -= 1;
+  if (touch_steering_ && !accelerometer_ && !sensor_acceleration_) steer += touch_steer();
   float pad = stick(pad_, SDL_CONTROLLER_AXIS_LEFTX);
   if (pad != 0) steer = pad;
   float before = tilt_.x();
@@ -225,16 +230,18 @@ void SdlInput::update(float dt) {
     input_.set_acceleration(tilt_.acceleration());
   } else if (accelerometer_) {
     float d[3] = {0, 0, 0};
-    if (SDL_SensorGetData(accelerometer_, d, 3) == 0) {
-      // m/s² along the device's axes, landscape: the screen's x is the device's y.
-      input_.set_acceleration(Vec3{-d[1], d[0], -d[2]} / SDL_STANDARD_GRAVITY);
-    }
+    if (SDL_SensorGetData(accelerometer_, d, 3) == 0)
+      input_.set_acceleration(acceleration_from_device({d[0], d[1], d[2]}, kSdlScreenAngle));
+  } else if (sensor_acceleration_) {
+    input_.set_acceleration(*sensor_acceleration_);
   }
   // Otherwise the last reading stands: a level phone, or a script's tilt.
 
   Vec3 rate;
   if (gyroscope_) {
     rate = gyro_rate_;
+  } else if (sensor_rate_) {
+    rate = *sensor_rate_;
   } else {
     if (dt > 0) rate = Vec3{-mouse_drag_.y, mouse_drag_.x, 0} * (kDragDegreesPerPixel / dt);
     if (held(Key::Up)) rate.x -= kKeyTurnRate;
@@ -246,6 +253,19 @@ void SdlInput::update(float dt) {
   }
   input_.set_rotation_rate(rate);
   mouse_drag_ = {};
+}
+
+float SdlInput::touch_steer() const {
+  // What covers the screen (a full-screen ad) takes the fingers.
+  if (input_.covered()) return 0;
+  float steer = 0;
+  for (const auto& [sdl, f] : fingers_) steer += f.side;
+  return clamp(steer, -1.0f, 1.0f);  // both halves held: level
+}
+
+void SdlInput::tap_back_key() {
+  back_key(true);
+  back_key(false);
 }
 
 void SdlInput::release_all(double now) {

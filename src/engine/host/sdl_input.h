@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/host/tilt_emulator.h"
@@ -29,11 +30,22 @@ class SdlInput {
   void update(float dt);
   // Focus lost: fingers and held keys let go, as a phone does when an app leaves.
   void release_all(double now);
+  // The back key pressed and let go, as a phone's back button does (a browser's back).
+  void tap_back_key();
+
+  // Sensors the host reads itself (a browser's device motion), in the engine's axes; they stand
+  // in for SDL's own, which a browser does not have.
+  void set_sensor_acceleration(Vec3 g) { sensor_acceleration_ = g; }
+  void set_sensor_rotation_rate(Vec3 degrees_per_second) { sensor_rate_ = degrees_per_second; }
+  // Without an accelerometer, a finger held on the left or right half of the screen leans the
+  // tilt as Left and Right do (a phone whose browser gives the game no motion sensors).
+  void set_touch_steering(bool on) { touch_steering_ = on; }
 
  private:
   void key(SDL_Scancode code, bool down, bool repeat);
   void back_key(bool down);
   int finger_for(SDL_FingerID id);
+  float touch_steer() const;
   void open_devices();
   void close_devices();
 
@@ -44,6 +56,7 @@ class SdlInput {
   struct Finger {
     int id;         // the engine's finger id
     Vec2 position;  // last reported, pixels, origin bottom-left
+    float side;     // -1 on the screen's left half, 1 on its right
   };
   std::map<SDL_FingerID, Finger> fingers_;  // touch-screen fingers down
   bool mouse_down_ = false;                 // the left button acts as finger 0
@@ -52,7 +65,10 @@ class SdlInput {
   SDL_GameController* pad_ = nullptr;
   SDL_Sensor* accelerometer_ = nullptr;
   SDL_Sensor* gyroscope_ = nullptr;
-  Vec3 gyro_rate_;  // degrees per second, from the sensor
+  Vec3 gyro_rate_;                           // degrees per second, from the sensor
+  std::optional<Vec3> sensor_acceleration_;  // g, the host's latest reading
+  std::optional<Vec3> sensor_rate_;          // degrees per second, the host's latest reading
+  bool touch_steering_ = false;
 };
 
 }  // namespace sw
