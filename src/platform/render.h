@@ -81,7 +81,8 @@ class RenderSettings : public Component {
 // The phone-VR SDK's stereo camera. Enabled on an object with a Camera, it draws that camera's
 // view once per eye side by side, turns the object with the head (the gyroscope, or mouse drag
 // and Shift+arrow keys on a desktop), pre-distorts each eye for the viewer's lenses and shows the
-// screen canvas in front of each eye. Disabled, the camera draws normally.
+// screen canvas in front of each eye. Disabled, the camera draws normally. The head re-centres
+// (the view level and straight ahead again) when it is enabled, on a double tap and on R.
 class StereoCamera : public Behaviour {
  public:
   static constexpr const char* type_name = "StereoCamera";
@@ -95,8 +96,11 @@ class StereoCamera : public Behaviour {
   float canvas_distance = 1.5f;  // world units from the eyes to the floating canvas
   float canvas_fill = 0.85f;     // share of an eye's width the canvas spans
 
+  static constexpr double kDoubleTapSeconds = 0.4;  // longest gap between the taps of a double tap
+
   // Head pose relative to the object's rotation when the component was enabled.
   Quat head_rotation() const { return yaw_ * tilt_; }
+  // The re-centre: wherever the head points now is straight ahead and level.
   void reset_head();
 
   void on_enable() override;
@@ -104,10 +108,13 @@ class StereoCamera : public Behaviour {
   void update() override;
 
  private:
+  bool recentre_asked();  // R, or the second tap of a double tap, this frame
+
   Quat rest_;              // the object's local rotation before head tracking took over
   Quat yaw_;               // head turn about the upright axis of the object's parent
   Quat tilt_;              // head pitch and roll about its own axes
   bool tracking_ = false;  // the head has moved since enabling, so the object is ours to turn
+  double last_tap_ = -1;   // real time the last touch began, for a double tap; -1 none yet
 };
 
 // Registers the types above; the engine calls it.

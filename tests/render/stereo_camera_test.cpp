@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
 #include "platform/render.h"
@@ -33,6 +35,69 @@ TEST(StereoCameraHead, TurnsTheCameraWithTheHeadAndGivesItBackWhenDisabled) {
   e = head.transform().local_euler_angles();
   EXPECT_NEAR(e.y, 0, 1e-3f);
   EXPECT_NEAR(e.x, 10, 1e-3f);
+}
+
+// Taps at these real times (seconds after the head turned), then whether the view is back.
+TEST(StereoCameraHead, ReCentresOnRAndOnADoubleTap) {
+  struct Case {
+    const char* what;
+    std::vector<double> taps;
+    bool key_r;
+    bool recentred;
+  };
+  const Case cases[] = {
+      {"R", {}, true, true},
+      {"a double tap", {0.1, 0.3}, false, true},
+      {"two taps too far apart", {0.1, 0.7}, false, false},
+      {"one tap", {0.1}, false, false},
+  };
+  for (const Case& c : cases) {
+    test::TestEngine t;
+    GameObject& head = t.object("Head");
+    head.transform().set_local_euler_angles({10, 0, 0});
+    head.add_component<Camera>();
+    head.add_component<StereoCamera>();
+    t.frames(2);
+    InputState& in = t.engine().input();
+    in.set_rotation_rate({30, 90, 20});
+    t.seconds(0.5);
+    in.set_rotation_rate({});
+    t.frames(1);
+    ASSERT_GT(head.transform().local_euler_angles().y, 30) << c.what << ": the head turned";
+
+    double start = t.engine().clock().unscaled_time();
+    for (double at : c.taps) {
+      t.seconds(start + at - t.engine().clock().unscaled_time());
+      double now = t.engine().clock().unscaled_time();
+      in.report_touch(0, TouchPhase::Began, {400, 300}, now);
+      t.frames(1);
+      in.report_touch(0, TouchPhase::Ended, {400, 300}, now + 0.05);
+      t.frames(1);
+    }
+    if (c.key_r) {
+      in.press_key(Key::R);
+      t.frames(1);
+      in.release_key(Key::R);
+      t.frames(1);
+    }
+    Vec3 e = head.transform().local_euler_angles();
+    if (c.recentred) {
+      EXPECT_NEAR(e.y, 0, 1e-3f) << c.what << ": straight ahead";
+      EXPECT_NEAR(e.x, 10, 1e-3f) << c.what << ": level, as the rig was";
+      EXPECT_NEAR(e.z, 0, 1e-3f) << c.what;
+    } else {
+      EXPECT_GT(e.y, 30) << c.what << ": still turned";
+    }
+
+    // After a re-centre the head turns on from straight ahead.
+    in.set_rotation_rate({0, -60, 0});
+    t.seconds(0.25);
+    in.set_rotation_rate({});
+    t.frames(1);
+    if (c.recentred) {
+      EXPECT_NEAR(wrap_degrees(head.transform().local_euler_angles().y), 345, 1.5f) << c.what;
+    }
+  }
 }
 
 TEST(StereoCameraHead, RegisteredUnderItsSdkName) {

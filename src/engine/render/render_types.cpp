@@ -56,6 +56,7 @@ void StereoCamera::on_enable() {
   rest_ = transform().local_rotation();
   yaw_ = tilt_ = Quat::identity();
   tracking_ = false;
+  last_tap_ = -1;
 }
 
 void StereoCamera::on_disable() {
@@ -64,8 +65,24 @@ void StereoCamera::on_disable() {
   tracking_ = false;
 }
 
+bool StereoCamera::recentre_asked() {
+  bool asked = input().key_down(Key::R);
+  for (const Touch& t : input().touches()) {
+    if (t.phase != TouchPhase::Began) continue;
+    double now = time().unscaled_time();
+    if (last_tap_ >= 0 && now - last_tap_ <= kDoubleTapSeconds) {
+      asked = true;
+      last_tap_ = -1;  // a third tap starts the next pair
+    } else {
+      last_tap_ = now;
+    }
+  }
+  return asked;
+}
+
 void StereoCamera::update() {
   if (!head_tracking) return;
+  if (recentre_asked()) reset_head();
   // Real time: the head keeps turning the view while the game is paused.
   Vec3 turn = input().rotation_rate() * time().unscaled_delta();
   if (turn.sqr_length() < 1e-12f) return;
