@@ -230,6 +230,16 @@ def trail_icon(p, box):
                w * (0.03 + 0.06 * t1))
 
 
+def rounded_corners(p, w, h, r):
+    """Keeps the picture inside an icon's rounded corners, with a dark edge."""
+    mask = Image.new("L", p.img.size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle(p.s(2, 2, w - 2, h - 2), radius=r * SS, fill=255)
+    clipped = Image.new("RGBA", p.img.size, (0, 0, 0, 0))
+    clipped.paste(p.img, (0, 0), mask)
+    p.img, p.d = clipped, ImageDraw.Draw(clipped)
+    p.rrect((2, 2, w - 2, h - 2), r, outline=col("ink"), width=w * 0.03)
+
+
 def pine_shape(p, cx, base, height, fill):
     tiers = 4
     for i in range(tiers):
@@ -510,16 +520,18 @@ def draw(recipe):
             pine_shape(p, w * 0.35, h * 0.85, h * 0.6, col("green_dark"))
             pine_shape(p, w * 0.68, h * 0.85, h * 0.45, col("green"))
             p.d.rectangle(p.s(0, h * 0.85, w, h), fill=col("trail"))
-        # Keep the picture inside the icon's rounded corners.
-        mask = Image.new("L", p.img.size, 0)
-        ImageDraw.Draw(mask).rounded_rectangle(p.s(2, 2, w - 2, h - 2), radius=r * SS, fill=255)
-        clipped = Image.new("RGBA", p.img.size, (0, 0, 0, 0))
-        clipped.paste(p.img, (0, 0), mask)
-        p.img, p.d = clipped, ImageDraw.Draw(clipped)
-        p.rrect((2, 2, w - 2, h - 2), r, outline=col("ink"), width=w * 0.03)
+        rounded_corners(p, w, h, r)
         if recipe.get("label"):
             p.rrect((w * 0.1, h * 0.72, w * 0.9, h * 0.94), h * 0.08, fill=col("ink", 200))
             p.fit_text((w / 2, h * 0.83), recipe["label"], h * 0.12, w * 0.76, fill="white", edge="ink", edge_w=0)
+    elif kind == "home_icon":
+        # The game on a phone's home screen: the trail into the forest with a flag on it. A
+        # launcher that cuts its own shape gets the whole square (its safe circle holds the
+        # flag); the others get the icon's own rounded corners.
+        forest_scene(p, w, h, horizon=0.46, seed=recipe.get("seed", 3))
+        flag_icon(p, (w * 0.4, h * 0.5, w * 0.66, h * 0.78), "red", "ink")
+        if recipe.get("rounded"):
+            rounded_corners(p, w, h, w * 0.2)
     elif kind == "loading":
         forest_scene(p, w, h, trail=False, seed=7)
         p._blended(lambda q: q.d.rectangle(q.s(0, 0, w, h), fill=col("night", 150)))
