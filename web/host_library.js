@@ -1,5 +1,6 @@
 // The browser side of the web host (src/engine/host/web_host.cpp): the data folder in the
-// browser's persistent storage, links in a new tab, and what the host tells the page (page.js).
+// browser's persistent storage, links in a new tab, the phone's device motion, the screen kept
+// on, and what the host tells the page and the page the host (page.js).
 mergeInto(LibraryManager.library, {
   // One write of the data folder to IndexedDB at a time; a request meanwhile runs after it.
   $SwDataSync: { running: false, again: false, failed: false },
@@ -62,5 +63,88 @@ mergeInto(LibraryManager.library, {
     hook(function () {
       return UTF8ToString({{{ makeDynCall('ii', 'dump') }}}(context));
     });
+  },
+
+  // The latest device motion, which the host reads once per frame. The listener starts with the
+  // game, after the page asked for the sensors (iOS asks the player).
+  $SwMotion: { listening: false, gravity: null, rate: null },
+
+  // Fills reading with the acceleration including gravity (m/s², the phone's axes), the rotation
+  // rate (degrees per second about its x, y and z) and the screen's angle; returns 1 | 2 for
+  // which of the two the device gave. A device without the sensor gives nulls, or zeros: a real
+  // accelerometer always feels gravity.
+  sw_web_device_motion__deps: ['$SwMotion'],
+  sw_web_device_motion: function (reading) {
+    var m = SwMotion;
+    if (!m.listening) {
+      m.listening = true;
+      window.addEventListener('devicemotion', function (e) {
+        var g = e.accelerationIncludingGravity, r = e.rotationRate;
+        if (g && g.x != null && g.y != null && g.z != null && (g.x || g.y || g.z)) {
+          if (!m.gravity && Module['onHostEvent']) Module['onHostEvent']('sensors', 'motion');
+          m.gravity = [g.x, g.y, g.z];
+        }
+        // Chrome and Safari give the rates about the phone's x, y and z as alpha, beta and gamma.
+        if (r && r.alpha != null && r.beta != null && r.gamma != null) m.rate = [r.alpha, r.beta, r.gamma];
+      });
+    }
+    var o = screen.orientation;
+    var angle = o && typeof o.angle === 'number' ? o.angle : Number(window.orientation) || 0;
+    var g = m.gravity || [0, 0, 0], r = m.rate || [0, 0, 0];
+    var at = reading >> 3;
+    for (var i = 0; i < 3; ++i) {
+      HEAPF64[at + i] = g[i];
+      HEAPF64[at + 3 + i] = r[i];
+    }
+    HEAPF64[at + 6] = angle;
+    return (m.gravity ? 1 : 0) | (m.rate ? 2 : 0);
+  },
+
+  // control(context, what, value): what 0 is the back key, 1 the portrait cover (value 1 up,
+  // 0 down). The page gets { back(), cover(on) }, or null when the game has ended.
+  sw_web_expose_controls: function (control, context) {
+    var hook = Module['onHostControls'];
+    if (!hook) return;
+    if (!control) return hook(null);
+    var send = function (what, value) {
+      {{{ makeDynCall('viii', 'control') }}}(context, what, value);
+    };
+    hook({
+      back: function () {
+        send(0, 0);
+      },
+      cover: function (on) {
+        send(1, on ? 1 : 0);
+      },
+    });
+  },
+
+  // The screen stays on while the game asks (a ride steered by tilt alone has no touches). The
+  // browser lets the lock go whenever the page is hidden; it is taken again on its return.
+  $SwWakeLock: { wanted: false, lock: null, listening: false },
+  sw_web_keep_screen_on__deps: ['$SwWakeLock'],
+  sw_web_keep_screen_on: function (on) {
+    var w = SwWakeLock;
+    w.wanted = !!on;
+    if (!navigator.wakeLock) return;
+    var take = function () {
+      if (!w.wanted || w.lock || document.hidden) return;
+      navigator.wakeLock.request('screen').then(
+        function (lock) {
+          w.lock = lock;
+          lock.addEventListener('release', function () {
+            w.lock = null;
+          });
+          if (!w.wanted) lock.release();
+        },
+        function () {}  // refused (a policy, a battery saver): the screen may dim
+      );
+    };
+    if (!w.listening) {
+      w.listening = true;
+      document.addEventListener('visibilitychange', take);
+    }
+    if (w.wanted) take();
+    else if (w.lock) w.lock.release();
   },
 });

@@ -21,6 +21,7 @@
 #include "engine/host/script.h"
 #include "engine/host/sdl_host.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/core/world.h"
 #include "engine/host/web_host.h"
 #endif
 #include "engine/render/gui_layers.h"
@@ -191,7 +192,9 @@ int start(int argc, char** argv) {
     sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
     game->ads_screen = std::make_unique<sw::AdsScreen>(engine, *game->renderer);
 #ifdef __EMSCRIPTEN__
-    sw::run_in_browser(engine, plan, *game->window, *game->renderer, game);
+    // The menu, the first scene, takes the back key as a question to quit, not as a pause.
+    sw::BrowserOptions browser{.back_key_pauses = [&engine] { return engine.world().active_index() != 0; }};
+    sw::run_in_browser(engine, plan, *game->window, *game->renderer, game, std::move(browser));
     return 0;
 #else
     return sw::run_windowed(engine, plan, *game->window, *game->renderer);

@@ -94,7 +94,15 @@ void WindowHost::handle(const SDL_Event& e, double now) {
     default:
       break;
   }
-  input_.handle(e, now, size_.point_scale, size_.width, size_.height);
+  if (!held_) input_.handle(e, now, size_.point_scale, size_.width, size_.height);
+}
+
+void WindowHost::set_held(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (held) input_.release_all(engine_.clock().unscaled_time());
+  // The time held is no game time.
+  last_tick_ = SDL_GetPerformanceCounter();
 }
 
 void WindowHost::save_enlarged() {
@@ -113,6 +121,10 @@ bool WindowHost::frame() {
   double now = engine_.clock().unscaled_time();
   while (SDL_PollEvent(&e)) handle(e, now);
   if (step_.finished()) return false;
+  if (held_) {
+    last_tick_ = SDL_GetPerformanceCounter();
+    return true;
+  }
 
   Uint64 tick = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(tick - last_tick_) / static_cast<double>(SDL_GetPerformanceFrequency());

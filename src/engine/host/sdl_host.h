@@ -28,6 +28,10 @@ class WindowHost {
 
   // Takes the window's events, runs one frame and shows it; false once the run is over.
   bool frame();
+  // While held no frame runs (game time stands still) and the input is let go; the window's
+  // own events (its size) still count. The browser holds the game under its portrait cover.
+  void set_held(bool held);
+  SdlInput& input() { return input_; }
 
  private:
   struct Drawable {
@@ -48,6 +52,7 @@ class WindowHost {
   uint64_t last_tick_ = 0;  // performance counter at the previous frame
   bool fullscreen_ = false;
   bool enlarged_ = false;  // F12 went down last frame: this frame is kept at twice the size
+  bool held_ = false;
 };
 
 // Returns the process exit code.

@@ -12,8 +12,10 @@
 
 #include "engine/core/application_service.h"
 #include "engine/core/log_service.h"
+#include "engine/core/screen_service.h"
 #include "engine/core/state_dump.h"
 #include "engine/engine.h"
+#include "engine/host/device_motion.h"
 #include "engine/host/sdl_host.h"
 
 // web/host_library.js
@@ -24,6 +26,9 @@ void sw_web_sync_data();
 int sw_web_open_url(const char* url);
 void sw_web_page_event(const char* kind, const char* text);
 void sw_web_expose_state(const char* (*dump)(void*), void* context);
+int sw_web_device_motion(double* reading);
+void sw_web_expose_controls(void (*control)(void*, int, int), void* context);
+void sw_web_keep_screen_on(int on);
 }
 
 namespace sw {
@@ -44,15 +49,25 @@ std::vector<std::string> folder_stamp(const std::filesystem::path& dir) {
   return stamp;
 }
 
+// What sw_web_device_motion reports (web/host_library.js).
+constexpr int kMotionAcceleration = 1;  // the device gave its acceleration including gravity
+constexpr int kMotionRotation = 2;      // and its rotation rate
+// The page's controls (sw_web_expose_controls).
+constexpr int kControlBack = 0;
+constexpr int kControlCover = 1;
+
 class BrowserRun {
  public:
-  BrowserRun(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer, std::shared_ptr<void> owner)
+  BrowserRun(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer, std::shared_ptr<void> owner,
+             BrowserOptions options)
       : owner_(std::move(owner)),
         engine_(engine),
+        options_(std::move(options)),
         host_(engine, plan, window, renderer, {.background_on_focus_loss = false}),
         persistent_(sw_web_storage_persistent() != 0),
         stamp_(folder_stamp(engine.config().data_dir)) {
     engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
+    host_.input().set_touch_steering(true);
     if (!persistent_) {
       char* why = sw_web_storage_problem();
       engine.log().warning(std::string("The browser keeps no data for this page (") + (why ? why : "") +
@@ -61,13 +76,19 @@ class BrowserRun {
     }
     sw_web_page_event("storage", persistent_ ? "persistent" : "memory");
     sw_web_expose_state(&BrowserRun::dump_for_page, this);
+    sw_web_expose_controls(&BrowserRun::control, this);
   }
 
-  ~BrowserRun() { sw_web_expose_state(nullptr, nullptr); }
+  ~BrowserRun() {
+    sw_web_expose_controls(nullptr, nullptr);
+    sw_web_expose_state(nullptr, nullptr);
+    sw_web_keep_screen_on(0);
+  }
 
   // One animation frame; false once the run is over (the page is told why).
   bool frame() {
     bool going = false;
+    read_motion();
     try {
       going = host_.frame();
     } catch (const std::bad_alloc&) {
@@ -75,16 +96,65 @@ class BrowserRun {
     } catch (const std::exception& e) {
       return fatal(e.what());
     }
+    // The cover's back key has had its frame: the next one is held.
+    if (hold_next_) {
+      hold_next_ = false;
+      host_.set_held(true);
+    }
     keep_data();
     if (going && !shown_) {
       shown_ = true;
       sw_web_page_event("first-frame", "");
     }
     if (!going) sw_web_page_event("stopped", "");
+    keep_screen_on();
     return going;
   }
 
  private:
+  // The phone's latest device motion, as the accelerometer and the gyroscope.
+  void read_motion() {
+    double r[7] = {};  // acceleration (m/s²), rotation rate (degrees per second), screen angle
+    int has = sw_web_device_motion(r);
+    int angle = static_cast<int>(r[6]);
+    SdlInput& input = host_.input();
+    if (has & kMotionAcceleration) {
+      Vec3 reading{static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2])};
+      input.set_sensor_acceleration(acceleration_from_device(reading, angle));
+    }
+    if (has & kMotionRotation) {
+      Vec3 rate{static_cast<float>(r[3]), static_cast<float>(r[4]), static_cast<float>(r[5])};
+      input.set_sensor_rotation_rate(rotation_rate_from_device(rate, angle));
+    }
+  }
+
+  // The browser's back is the back key. The cover (the phone held upright) pauses the game as
+  // the back key would, then holds it until the phone is turned back.
+  static void control(void* self, int what, int value) {
+    auto* run = static_cast<BrowserRun*>(self);
+    if (what == kControlBack) {
+      run->host_.input().tap_back_key();
+    } else if (what == kControlCover) {
+      bool on = value != 0;
+      if (on == run->covered_) return;
+      run->covered_ = on;
+      if (on && run->options_.back_key_pauses && run->options_.back_key_pauses()) {
+        run->host_.input().tap_back_key();
+        run->hold_next_ = true;  // one more frame lets the game see the key
+      } else {
+        run->hold_next_ = false;
+        run->host_.set_held(on);
+      }
+    }
+  }
+
+  void keep_screen_on() {
+    bool on = engine_.screen().sleep_timeout() == Screen::kNeverSleep;
+    if (on == screen_on_) return;
+    screen_on_ = on;
+    sw_web_keep_screen_on(on ? 1 : 0);
+  }
+
   bool fatal(const std::string& what) {
     engine_.log().error("The game stopped: " + what);
     keep_data();
@@ -109,11 +179,15 @@ class BrowserRun {
 
   std::shared_ptr<void> owner_;  // the engine, plan, window and renderer the host below uses
   Engine& engine_;
+  const BrowserOptions options_;
   WindowHost host_;
   const bool persistent_;           // the browser keeps the data folder
   std::vector<std::string> stamp_;  // the data folder as last kept
   std::string dump_;                // the state dump the page asked for last
   bool shown_ = false;              // the first frame is on the page
+  bool covered_ = false;            // the page's portrait cover is up
+  bool hold_next_ = false;          // hold the game from the next frame on
+  bool screen_on_ = false;          // the page was asked to keep the screen on
 };
 
 void browser_frame(void* run) {
@@ -127,8 +201,8 @@ void browser_frame(void* run) {
 void tell_page_of_early_end(int exit_code) { sw_web_page_event("exit", std::to_string(exit_code).c_str()); }
 
 void run_in_browser(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer,
-                    std::shared_ptr<void> owner) {
-  auto run = std::make_unique<BrowserRun>(engine, plan, window, renderer, std::move(owner));
+                    std::shared_ptr<void> owner, BrowserOptions options) {
+  auto run = std::make_unique<BrowserRun>(engine, plan, window, renderer, std::move(owner), std::move(options));
   // The browser owns the run from here; browser_frame lets it go when it ends. Frames come at the
   // display's rate (0) and this call returns at once (no simulated endless loop).
   emscripten_set_main_loop_arg(&browser_frame, run.release(), 0, 0);
