@@ -1,5 +1,6 @@
 // The browser page's figures: its transfer size gzipped (what a static host sends) and the time
-// from opening it to the first menu frame in headless chromium, the median of a few loads.
+// from opening it to the first menu frame in headless chromium (its start screen tapped as soon
+// as it shows), the median of a few loads.
 //   node bench/web_page.js SITE [LOADS]
 'use strict';
 const fs = require('fs');
@@ -11,7 +12,8 @@ async function main() {
   const [site, loads = '5'] = process.argv.slice(2);
   let raw = 0, gzipped = 0;
   const parts = [];
-  for (const file of ['slopewood.wasm', 'slopewood.js', 'slopewood.data', 'index.html', 'page.js']) {
+  const page = ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+  for (const file of ['slopewood.wasm', 'slopewood.js', 'slopewood.data', ...page]) {
     const bytes = fs.readFileSync(path.join(site, file));
     const packed = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;

@@ -46,6 +46,12 @@ function serve(folder, port = 0) {
         res.writeHead(404, { 'Content-Type': 'text/plain' });
         return res.end('not found\n');
       }
+      // A browser (or the service worker) revalidating what it has gets no second copy.
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (since && Math.floor(st.mtimeMs / 1000) * 1000 <= since) {
+        res.writeHead(304, { 'Cache-Control': 'no-cache', 'Last-Modified': st.mtime.toUTCString() });
+        return res.end();
+      }
       res.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Content-Length': st.size,

@@ -1,29 +1,56 @@
 // The page around the game: it checks for WebGL 2, downloads the game's files (offering a retry
-// when that fails), starts the game on the canvas and says on the page what went wrong when the
-// game cannot start or go on. window.slopewood tells tests and the console how the game is doing.
+// when that fails) behind a start screen, and starts the game on the canvas when the player taps
+// it. That tap is what browsers wait for before they play sound, go fullscreen, turn the screen to
+// landscape or (iOS) give the page the motion sensors. The page covers the game while a phone is
+// held upright, makes the browser's back the game's back key, keeps the game for offline play
+// (sw.js) and says on the page what went wrong when the game cannot start or go on.
+// window.slopewood tells tests and the console how the game is doing.
 'use strict';
 (() => {
-  const canvas = document.getElementById('canvas');
-  const status = document.getElementById('status');
-  const message = document.getElementById('message');
-  const messageText = document.getElementById('message-text');
-  const messageButton = document.getElementById('message-button');
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const status = $('status');
+  const message = $('message');
+  const messageText = $('message-text');
+  const messageButton = $('message-button');
+  const startScreen = $('start');
+  const startProgress = $('start-progress');
+  const turnScreen = $('turn');
+  const note = $('note');
 
   const files = { wasm: 'slopewood.wasm', data: 'slopewood.data', code: 'slopewood.js' };
   const fetched = {};  // downloads that succeeded, kept for a retry of the others
   const kLogLines = 500;
+  const kSensorWaitMs = 2000;  // a phone's first motion reading comes well within this
+  const kNoteMs = 9000;
+  // A phone or tablet: the start tap goes fullscreen, upright it is asked to turn, and without
+  // motion sensors it steers by touch.
+  const touchDevice = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
   let lastOutput = '';  // the game's last line of its own, not a log line
+  let downloads = null;  // the promise of the game's files, while they come
+  let prepared = null;  // the promise of the game loaded and waiting to run, once its files came
+  let launched = false;  // its main() has been called
+  let controls = null;  // the host's { back(), cover(on) } while the game runs
+  let audio = null;  // the Web Audio context the start tap unlocked, which the game plays through
+  let motionAnswer = Promise.resolve('not asked');  // iOS's answer about the motion sensors
 
   const api = (window.slopewood = {
-    phase: 'loading',    // loading, running, stopped (the game quit) or failed
+    phase: 'loading',    // loading, ready (loaded, waiting for the start tap), running, stopped (the game quit) or failed
+    tapped: false,       // the player tapped the start screen
+    tappedMs: null,      // performance.now() at that tap
     firstFrameMs: null,  // performance.now() when the first frame was on the canvas
     storage: null,       // 'persistent', or 'memory' when the browser refused its storage
+    sensors: null,       // 'motion', or 'refused' or 'none' (touch steering), once known
+    covered: false,      // the turn-your-phone screen is up
+    offline: null,       // 'ready' once this build plays with no network, 'unsupported', 'failed'
     log: [],             // the game's last log lines
     state: () => null,   // the game's state dump as an object, while it runs
+    back: () => controls && controls.back(),  // the game's back key, as the browser's back is
   });
 
   function showMessage(text, buttonText, action) {
     status.hidden = true;
+    startScreen.hidden = true;
     messageText.textContent = text;
     messageButton.hidden = !buttonText;
     messageButton.textContent = buttonText || '';
@@ -114,55 +141,203 @@
     return whole.buffer;
   }
 
-  function downloadFailed(error) {
-    showMessage(
-      `The game's files could not be downloaded (${error.message || error}). Check the connection and try again.`,
-      'Try again',
-      boot
-    );
-  }
-
-  async function boot() {
-    message.hidden = true;
-    status.hidden = false;
-    status.textContent = 'Loading Slopewood…';
+  // The game's files, while the start screen waits for its tap; the start screen (or the status
+  // line, once tapped) shows how far they are. Once they are there the game loads (prepare), so
+  // that the tap starts it at once.
+  function downloadAll() {
     const progress = {};
     const shown = (name) => (got, total) => {
       progress[name] = [got, total];
       let sum = 0, of = 0;
       for (const [g, t] of Object.values(progress)) (sum += g), (of += t);
-      status.textContent = `Loading Slopewood… ${Math.min(99, Math.floor((100 * sum) / of))} %`;
+      const text = `Loading Slopewood… ${Math.min(99, Math.floor((100 * sum) / of))} %`;
+      startProgress.textContent = text;
+      status.textContent = text;
     };
-    try {
-      await Promise.all(
-        ['wasm', 'data'].map(async (name) => {
-          if (!fetched[name]) fetched[name] = await download(files[name], shown(name));
-        })
-      );
-    } catch (e) {
-      return downloadFailed(e);
-    }
-    start();
+    downloads = Promise.all(
+      ['wasm', 'data'].map(async (name) => {
+        if (!fetched[name]) fetched[name] = await download(files[name], shown(name));
+      })
+    ).then(
+      () => {
+        if (!prepared) prepare();
+      },
+      (e) => {
+        downloads = null;
+        showMessage(
+          `The game's files could not be downloaded (${e.message || e}). Check the connection and try again.`,
+          'Try again',
+          retry
+        );
+        throw e;
+      }
+    );
+    downloads.catch(() => {});
+    return downloads;
   }
 
-  function start() {
-    status.textContent = 'Starting…';
+  // The retry's tap is the player's start too.
+  function retry() {
+    downloadAll();
+    begin();
+  }
+
+  function showStart() {
+    $('start-button').textContent = touchDevice ? 'Tap to play' : 'Click to play';
+    $('start-hint').textContent = touchDevice
+      ? 'Hold your phone sideways and tilt it to steer. For VR, put it in a viewer.'
+      : 'Steer with the arrow keys, look around with the mouse; Escape pauses.';
+    startScreen.hidden = false;
+    startScreen.addEventListener('click', begin);
+  }
+
+  // The start tap: everything that needs a gesture happens in it, before anything awaits.
+  function begin() {
+    if (api.tapped) return waitAndStart();
+    api.tapped = true;
+    api.tappedMs = performance.now();
+    unlockAudio();
+    if (touchDevice) enterFullscreen();
+    motionAnswer = askForMotion();
+    // The browser's back comes back to this page as the game's back key.
+    history.pushState({ slopewood: 'game' }, '');
+    startScreen.hidden = true;
+    waitAndStart();
+  }
+
+  async function waitAndStart() {
+    if (!downloads) return;  // failed: its message offers the retry
+    message.hidden = true;
+    status.textContent = startProgress.textContent || 'Loading Slopewood…';
+    status.hidden = false;
+    try {
+      await downloads;
+      await prepared;
+    } catch (e) {
+      return;  // its message says why, and offers the retry
+    }
+    run();
+  }
+
+  // Sound plays through a context made and resumed inside the tap (iOS plays nothing otherwise);
+  // the game's audio output takes it over.
+  function unlockAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context();
+      audio.resume().catch(() => {});
+      const silence = audio.createBufferSource();
+      silence.buffer = audio.createBuffer(1, 1, audio.sampleRate);
+      silence.connect(audio.destination);
+      silence.start(0);
+    } catch (e) {
+      audio = null;
+      return;
+    }
+    // A phone may stop it later (a call, another app's sound): the next touch resumes it.
+    for (const kind of ['touchend', 'mousedown', 'keydown'])
+      document.addEventListener(kind, () => audio.state !== 'running' && audio.resume().catch(() => {}), true);
+  }
+
+  function enterFullscreen() {
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request) return;  // an iPhone has none for pages
+    let entered;
+    try {
+      entered = request.call(root, { navigationUI: 'hide' });
+    } catch (e) {
+      return;
+    }
+    // Where the browser allows it (fullscreen on Android), the screen stays in landscape.
+    Promise.resolve(entered)
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
+  }
+
+  // iOS asks the player before a page may read the motion and orientation sensors.
+  function askForMotion() {
+    const ask = (api) =>
+      api && typeof api.requestPermission === 'function'
+        ? api.requestPermission().catch(() => 'denied')
+        : Promise.resolve('not asked');
+    const motion = ask(window.DeviceMotionEvent);
+    const orientation = ask(window.DeviceOrientationEvent);
+    return Promise.all([motion, orientation]).then(([m]) => m);
+  }
+
+  // Once the game runs: with no motion reading, tilting cannot steer, and the note says how to.
+  async function checkSensors() {
+    const answer = await motionAnswer;
+    if (api.sensors) return;
+    if (answer === 'denied') return noMotion('refused');
+    setTimeout(() => api.sensors || noMotion('none'), kSensorWaitMs);
+  }
+
+  function noMotion(why) {
+    api.sensors = why;
+    if (!touchDevice) return;  // a desktop steers with its keys
+    const reason =
+      why === 'refused'
+        ? 'Motion sensors are turned off for this page, so tilting does not steer.'
+        : 'This device gives the page no tilt sensor.';
+    showNote(`${reason} Touch and hold the left or right half of the screen to steer.`);
+  }
+
+  function showNote(text) {
+    note.textContent = text;
+    note.classList.remove('fading');
+    note.hidden = false;
+    setTimeout(() => note.classList.add('fading'), kNoteMs);
+    setTimeout(() => (note.hidden = true), kNoteMs + 700);
+  }
+
+  // A phone held upright gets the turn-your-phone screen; the game pauses beneath it.
+  function updateCover() {
+    const covered = touchDevice && !!controls && innerHeight > innerWidth;
+    if (covered === api.covered) return;
+    api.covered = covered;
+    turnScreen.hidden = !covered;
+    controls.cover(covered);
+  }
+
+  window.addEventListener('popstate', () => {
+    if (!controls) return;  // the game has ended: the back leaves the page
+    controls.back();
+    history.pushState({ slopewood: 'game' }, '');
+  });
+
+  // The game's code, its memory and its files made ready; its main() waits for the start tap.
+  function prepare() {
+    let loaded, broken;
+    prepared = new Promise((ok, bad) => ((loaded = ok), (broken = bad)));
+    prepared.catch(() => {});
     window.Module = {
       canvas,
-      arguments: argumentsFromAddress(),
+      noInitialRun: true,
       wasmBinary: fetched.wasm,
       getPreloadedPackage: (name) => (name.endsWith(files.data) ? fetched.data : null),
       print: record,
       printErr: record,
       onAbort: fail,
+      onRuntimeInitialized: () => {
+        startProgress.textContent = '';
+        if (api.phase === 'loading') api.phase = 'ready';
+        api.readyMs = performance.now();
+        loaded();
+      },
       // What the host (web/host_library.js) tells the page.
       onHostEvent: (kind, text) => {
         if (kind === 'first-frame') {
           api.phase = 'running';
           api.firstFrameMs = performance.now();
           status.hidden = true;
+          checkSensors();
         } else if (kind === 'storage') {
           api.storage = text;
+        } else if (kind === 'sensors') {
+          api.sensors = text;
         } else if (kind === 'stopped') {
           if (api.phase !== 'failed') api.phase = 'stopped';
           api.state = () => null;
@@ -176,25 +351,89 @@
       onStateDump: (dump) => {
         api.state = dump ? () => JSON.parse(dump()) : () => null;
       },
+      onHostControls: (given) => {
+        controls = given;
+        if (!given) {
+          api.covered = false;
+          turnScreen.hidden = true;
+          return;
+        }
+        updateCover();
+      },
     };
     const script = document.createElement('script');
     script.src = files.code;
     script.onerror = () => {
       script.remove();
+      window.Module = undefined;
+      prepared = null;
+      broken(new Error(files.code));
       showMessage(
         `The game's files could not be downloaded (${files.code}). Check the connection and try again.`,
         'Try again',
-        start
+        () => {
+          prepare();
+          begin();
+        }
       );
     };
     document.body.appendChild(script);
   }
+
+  function run() {
+    if (launched) return;
+    launched = true;
+    status.textContent = 'Starting…';
+    // The game's sound output plays through the context the start tap unlocked.
+    Module.SDL2 = audio ? { audioContext: audio } : {};
+    Module.callMain(argumentsFromAddress());
+  }
+
+  window.addEventListener('resize', updateCover);
+  window.addEventListener('orientationchange', updateCover);
 
   // Errors the game's own scripts raise outside its frames (the runtime, the browser's storage).
   window.addEventListener('error', (e) => {
     if (e.error instanceof WebAssembly.RuntimeError || /slopewood\.js|page\.js/.test(e.filename || ''))
       fail(e.message);
   });
+
+  // Offline play: the service worker keeps every file of this build. A newer build found before
+  // the start tap takes over at once (the page reloads into it); found later, it waits for the
+  // next visit. The first visit lets the game's own downloads finish first, so the worker finds
+  // the files in the browser's cache instead of downloading them again.
+  function keepForOffline() {
+    const workers = navigator.serviceWorker;
+    if (!workers || !window.isSecureContext) {
+      api.offline = 'unsupported';
+      return;
+    }
+    const returning = !!workers.controller;
+    const takeOver = (worker) => {
+      if (api.tapped) return;
+      const now = () => worker.state === 'installed' && worker.postMessage('take-over');
+      worker.addEventListener('statechange', now);
+      now();
+    };
+    workers.addEventListener('controllerchange', () => {
+      if (returning && !api.tapped) location.reload();
+    });
+    const register = () =>
+      workers.register('sw.js').then(
+        (reg) => {
+          if (reg.waiting) takeOver(reg.waiting);
+          reg.addEventListener('updatefound', () => returning && takeOver(reg.installing));
+          if (returning) reg.update().catch(() => {});  // no network: the kept build plays
+          workers.ready.then(() => (api.offline = 'ready'));
+        },
+        (e) => {
+          api.offline = 'failed';
+          console.warn(`Slopewood cannot be kept for offline play: ${e.message || e}`);
+        }
+      );
+    if (returning) register();
+    else downloads.then(register, () => {});
+  }
 
   if (!hasWebGL2()) {
     api.phase = 'failed';
@@ -212,5 +451,7 @@
     );
     return;
   }
-  boot();
+  showStart();
+  downloadAll();
+  keepForOffline();
 })();

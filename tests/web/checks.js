@@ -5,28 +5,8 @@
 'use strict';
 const assert = require('assert/strict');
 const path = require('path');
-const { withBrowser, GamePage, object, component, sleep } = require('./driver.js');
-
-// No ads of either network: nothing covers the controls the checks tap. Seed 3 draws a distance
-// mission.
-const kQuiet = '?seed=3&ads=fill=0,fallback.fill=0';
-
-async function menuShown(game) {
-  await game.started();
-  return game.until('the menu', (s) => s.scene === 'menu' && object(s, 'Canvas/MenuPopUp').active_in_hierarchy);
-}
-
-// From the menu through PLAY and a mode to the ride's go signal.
-async function rideFromMenu(game, modeButton) {
-  await menuShown(game);
-  await game.tapElement('Canvas/MenuPopUp/PlayBtn');
-  await game.until('the mode panel', (s) => object(s, 'Canvas/ModePopUp').active_in_hierarchy);
-  await game.tapElement(`Canvas/ModePopUp/${modeButton}`);
-  await game.until('the ride scene', (s) => s.scene === 'ride', 20000);
-  return game.until('the go signal', (s) => component(s, 'Player', 'controller').fields.shuru_kar_dia, 20000);
-}
-
-const playerX = (s) => object(s, 'Player').position[0];
+const { withBrowser, GamePage, object, component, sleep, kQuiet, menuShown, rideFromMenu, playerX } = require('./driver.js');
+const phoneChecks = require('./phone.js').checks;
 
 // Holds a steering key for a while; returns how far the rider moved across the slope.
 async function steer(game, key) {
@@ -37,6 +17,8 @@ async function steer(game, key) {
 }
 
 const checks = {
+  ...phoneChecks,
+
   // The menu draws on a canvas at the device's pixel ratio, which follows the page's size.
   async menu(game, shots) {
     const t0 = Date.now();
@@ -106,7 +88,7 @@ const checks = {
 
     const prefs = JSON.parse(await game.readDataFile('prefs.json'));
     assert.equal(prefs.mudu, 1, 'VR mode stored');
-    await game.page.reload();
+    await game.reload();
     await menuShown(game);
     const kept = JSON.parse(await game.readDataFile('prefs.json'));
     assert.equal(kept.mudu, 1, 'VR mode kept across the reload');
@@ -121,7 +103,7 @@ const checks = {
         })
     );
     game.expectedErrors.push(/Preferences file prefs.json is corrupt/);
-    await game.page.reload();
+    await game.reload();
     await menuShown(game);
     const files = await game.page.evaluate(() => Module.FS.readdir('/data'));
     assert.ok(files.some((f) => f.startsWith('prefs.json.corrupt')), `kept aside: ${files}`);
@@ -330,7 +312,7 @@ async function main() {
   try {
     const said = await withBrowser(site, async (browser, base) => {
       game = new GamePage(await browser.newPage(), base);
-      const result = await check(game, shots, browser, base);
+      const result = await check(game, shots, browser, base, site);
       const errors = (await game.log().catch(() => [])).filter(
         (l) => / error /.test(l) && !game.expectedErrors.some((e) => e.test(l))
       );

@@ -56,9 +56,34 @@ class GamePage {
     page.on('pageerror', (e) => this.problems.push(`[pageerror] ${e.message}`));
   }
 
-  async open(query = '', { width = 800, height = 500, scale = 1 } = {}) {
-    await this.page.setViewport({ width, height, deviceScaleFactor: scale });
+  // Opens the page and taps its start screen, unless `start` is false or the page says it cannot
+  // start. `phone`: a touch screen with a phone's viewport handling.
+  async open(query = '', { width = 800, height = 500, scale = 1, phone = false, start = true } = {}) {
+    await this.page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: phone, hasTouch: phone });
+    this.touch = phone;  // taps are touches
     await this.page.goto(this.base + query);
+    if (start) await this.start();
+  }
+
+  async reload() {
+    await this.page.reload();
+    await this.start();
+  }
+
+  // Taps the start screen once it is up (or returns when the page shows a message instead).
+  async start() {
+    const shown = await this.page.waitForFunction(
+      () => {
+        const visible = (id) => document.getElementById(id) && !document.getElementById(id).hidden;
+        return visible('start') ? 'start' : visible('message') ? 'message' : false;
+      },
+      { timeout: 30000 }
+    );
+    if ((await shown.jsonValue()) !== 'start') return;
+    const box = await (await this.page.$('#start-button')).boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    if (this.touch) await this.page.touchscreen.tap(x, y);
+    else await this.page.mouse.click(x, y);
   }
 
   // Waits for fn(page state) to be true, polling; throws with `what` after `ms`.
@@ -75,7 +100,7 @@ class GamePage {
   }
 
   async started(ms = 30000) {
-    await this.page.waitForFunction(() => window.slopewood && window.slopewood.phase !== 'loading', { timeout: ms });
+    await this.page.waitForFunction(() => window.slopewood && !['loading', 'ready'].includes(slopewood.phase), { timeout: ms });
     const phase = await this.page.evaluate(() => slopewood.phase);
     if (phase !== 'running') throw new Error(`the game did not start: ${phase}: ${await this.failure()}`);
   }
@@ -110,13 +135,25 @@ class GamePage {
     }, name);
   }
 
-  // A tap (mouse down and up) at the centre of a screen rectangle in drawable pixels, y down.
+  // A tap (mouse down and up, or a touch on a phone) at the centre of a screen rectangle in
+  // drawable pixels, y down.
   async tapRect(rect) {
     const ratio = await this.page.evaluate(() => window.devicePixelRatio);
     const x = (rect[0] + rect[2] / 2) / ratio, y = (rect[1] + rect[3] / 2) / ratio;
+    await this.press(x, y, 80);
+  }
+
+  // A press of `ms` at (x, y) in page pixels: a finger on a phone, else the mouse.
+  async press(x, y, ms) {
+    if (this.touch) {
+      await this.page.touchscreen.touchStart(x, y);
+      await sleep(ms);
+      await this.page.touchscreen.touchEnd();
+      return;
+    }
     await this.page.mouse.move(x, y);
     await this.page.mouse.down();
-    await sleep(80);
+    await sleep(ms);
     await this.page.mouse.up();
   }
 
@@ -151,6 +188,27 @@ function uiItem(state, p) {
   return state.ui.find((i) => i.path === p && i.kind === 'image' && !i.world_space) || null;
 }
 
+// No ads of either network: nothing covers the controls the checks tap. Seed 3 draws a distance
+// mission.
+const kQuiet = '?seed=3&ads=fill=0,fallback.fill=0';
+
+async function menuShown(game) {
+  await game.started();
+  return game.until('the menu', (s) => s.scene === 'menu' && object(s, 'Canvas/MenuPopUp').active_in_hierarchy);
+}
+
+// From the menu through PLAY and a mode to the ride's go signal.
+async function rideFromMenu(game, modeButton) {
+  await menuShown(game);
+  await game.tapElement('Canvas/MenuPopUp/PlayBtn');
+  await game.until('the mode panel', (s) => object(s, 'Canvas/ModePopUp').active_in_hierarchy);
+  await game.tapElement(`Canvas/ModePopUp/${modeButton}`);
+  await game.until('the ride scene', (s) => s.scene === 'ride', 20000);
+  return game.until('the go signal', (s) => component(s, 'Player', 'controller').fields.shuru_kar_dia, 20000);
+}
+
+const playerX = (s) => object(s, 'Player').position[0];
+
 // Serves `site` and runs `body(browser, base)` in a fresh browser; both end with it.
 async function withBrowser(site, body) {
   const { url, server } = await serve(site);
@@ -163,4 +221,4 @@ async function withBrowser(site, body) {
   }
 }
 
-module.exports = { withBrowser, GamePage, object, component, uiItem, sleep };
+module.exports = { withBrowser, GamePage, object, component, uiItem, sleep, kQuiet, menuShown, rideFromMenu, playerX };

@@ -1,0 +1,399 @@
+// The browser checks of the game on a phone: a phone's viewport and touch screen, its motion
+// sensors through the DevTools protocol, the turn-your-phone screen, the browser's back, touch
+// steering without sensors, sound after the start tap, and the site kept for offline play.
+'use strict';
+const assert = require('assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { GamePage, object, component, sleep, kQuiet, menuShown, playerX } = require('./driver.js');
+const { serve } = require('../../tools/web_server.js');
+
+// A phone held sideways: 915 x 412 CSS pixels at 2.6 device pixels each.
+const kPhone = { width: 915, height: 412, scale: 2.6, phone: true };
+const kG = 9.80665;
+const rad = (degrees) => (degrees * Math.PI) / 180;
+
+// A vector along the screen (x right, y up, z towards the player) along the phone's own axes, for
+// a screen turned by `angle` from the phone's upright position (90: its top to the left).
+function alongPhone([x, y, z], angle) {
+  const c = Math.round(Math.cos(rad(angle))), s = Math.round(Math.sin(rad(angle)));
+  return [x * c + y * s, -x * s + y * c, z];
+}
+
+// The phone's screen and its motion sensors, driven through the DevTools protocol: its
+// accelerometer and gyroscope read what a phone held that way would read.
+class Phone {
+  static async attach(game) {
+    const cdp = await game.page.createCDPSession();
+    for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope'])
+      await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type });
+    const phone = new Phone(game, cdp);
+    await phone.read('linear-acceleration', [0, 0, 0]);
+    await phone.turn();
+    await phone.hold();
+    return phone;
+  }
+
+  constructor(game, cdp) {
+    this.game = game;
+    this.cdp = cdp;
+    this.angle = 90;
+    this.pose = { lean: 0, back: 30 };
+  }
+
+  read(type, [x, y, z]) {
+    return this.cdp.send('Emulation.setSensorOverrideReadings', { type, reading: { xyz: { x, y, z } } });
+  }
+
+  // Held sideways, leaning right by `lean` degrees (left when negative), its top tilted back by
+  // `back` as one holds a phone to look at it. The reading points away from the ground.
+  hold(lean = 0, back = 30) {
+    this.pose = { lean, back };
+    const up = [-Math.sin(rad(lean)) * Math.cos(rad(back)), Math.cos(rad(lean)) * Math.cos(rad(back)), Math.sin(rad(back))];
+    return this.read('accelerometer', alongPhone(up.map((v) => v * kG), this.angle));
+  }
+
+  // Turning at these degrees per second, as the player sees it: to the right, up, rolling right.
+  // Right-handed about the screen's axes: looking up turns about its right, turning right the
+  // other way about its up, rolling right the other way about the axis towards the player.
+  turn({ right = 0, up = 0, roll = 0 } = {}) {
+    return this.read('gyroscope', alongPhone([rad(up), rad(-right), rad(-roll)], this.angle));
+  }
+
+  // The driver's screenshots put back its own screen emulation (upright, at angle 0): this one
+  // leaves the phone's.
+  async screenshot(file) {
+    const { data } = await this.cdp.send('Page.captureScreenshot', { format: 'png' });
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, Buffer.from(data, 'base64'));
+  }
+
+  // Two quick taps at (x, y) in page pixels, all four touch events in one go: frames come so
+  // slowly here that taps sent one by one can land more than a double tap's gap apart.
+  doubleTap(x, y) {
+    return this.game.page.evaluate(
+      (px, py) => {
+        const canvas = document.getElementById('canvas');
+        for (let i = 0; i < 2; ++i)
+          for (const type of ['touchstart', 'touchend']) {
+            const touch = new Touch({ identifier: 7, target: canvas, clientX: px, clientY: py, pageX: px, pageY: py });
+            const down = type === 'touchstart' ? [touch] : [];
+            canvas.dispatchEvent(
+              new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [touch], bubbles: true, cancelable: true })
+            );
+          }
+      },
+      x,
+      y
+    );
+  }
+
+  // The screen sideways with the phone's top to the left (90) or right (270), or upright (0).
+  async screen(angle) {
+    this.angle = angle;
+    const upright = angle % 180 === 0;
+    const [width, height] = upright ? [kPhone.height, kPhone.width] : [kPhone.width, kPhone.height];
+    const type = { 0: 'portraitPrimary', 90: 'landscapePrimary', 270: 'landscapeSecondary' }[angle];
+    await this.cdp.send('Emulation.setDeviceMetricsOverride', {
+      width, height, deviceScaleFactor: kPhone.scale, mobile: true, screenOrientation: { type, angle },
+    });
+    await this.hold(this.pose.lean, this.pose.back);
+  }
+}
+
+// Does `start`, waits until `measure` of the game's state has moved by more than `least` either
+// way (frames come slowly here, and at their own pace), then `stop`s and waits for the game to
+// settle; returns the move. A move the wrong way fails the caller's check, not this wait.
+async function moveBy(game, measure, least, start, stop) {
+  const from = measure(await game.state());
+  await start();
+  const moved = await game.until('a move', (s) => Math.abs(measure(s) - from) > least, 15000);
+  await stop();
+  let last = measure(moved);
+  for (;;) {
+    await sleep(150);
+    const now = measure(await game.state());
+    if (now === last) return now - from;
+    last = now;
+  }
+}
+
+// Held leaning right (left when negative) until the rider has moved: how far across the slope.
+const leanFor = (game, phone, lean) =>
+  moveBy(game, playerX, 1.5, () => phone.hold(lean), () => phone.hold(0));
+
+// Steers right and left with the phone held sideways either way round.
+async function steersBothWaysRound(game, phone) {
+  const moved = {};
+  for (const angle of [90, 270]) {
+    await phone.screen(angle);
+    moved[`${angle} right`] = await leanFor(game, phone, 25);
+    moved[`${angle} left`] = await leanFor(game, phone, -25);
+  }
+  for (const [how, dx] of Object.entries(moved))
+    assert.ok(how.endsWith('right') ? dx > 1 : dx < -1, `leaning ${how} moves the rider that way: ${JSON.stringify(moved)}`);
+  return Object.entries(moved).map(([how, dx]) => `${how} ${dx.toFixed(1)}`).join(', ');
+}
+
+// The loudest sample the game's sound output has played since the last reset: its Web Audio
+// node's handler, measured after it fills each buffer.
+function listenToTheGame() {
+  window.soundPeak = 0;
+  const create = AudioContext.prototype.createScriptProcessor;
+  const slot = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    let fill = null;
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: () => fill,
+      set: (handler) => {
+        fill = handler;
+        slot.set.call(node, (e) => {
+          handler.call(node, e);
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+            for (const v of e.outputBuffer.getChannelData(c)) window.soundPeak = Math.max(window.soundPeak, Math.abs(v));
+        });
+      },
+    });
+    return node;
+  };
+}
+
+// Counts the page's requests to keep the screen on.
+function countScreenLocks() {
+  window.screenLocks = 0;
+  if (!navigator.wakeLock) return;
+  const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+  navigator.wakeLock.request = (type) => {
+    if (type === 'screen') window.screenLocks += 1;
+    return request(type);
+  };
+}
+
+// The peak of what plays while `act` runs and a little after.
+async function soundOf(game, act) {
+  await game.page.evaluate(() => (window.soundPeak = 0));
+  await act();
+  await sleep(400);
+  return game.page.evaluate(() => window.soundPeak);
+}
+
+const isVisible = (game, id) => game.page.evaluate((i) => !document.getElementById(i).hidden, id);
+const controller = (s) => component(s, 'Player', 'controller').fields;
+const resumeButton = (s) => s.gui.find((i) => i.kind === 'button' && /resume/.test(i.texture || ''));
+const menuButton = (s) => s.gui.find((i) => i.kind === 'button' && /button_menu/.test(i.texture || ''));
+
+// The stereo camera's object and its world rotation.
+function head(s) {
+  const o = s.objects.find((x) => x.components.some((c) => c.type === 'StereoCamera'));
+  return { enabled: o.components.find((c) => c.type === 'StereoCamera').enabled, euler: o.euler };
+}
+const turnedBy = (from, to) => ((to - from + 540) % 360) - 180;  // degrees, -180..180
+
+const checks = {
+  // A Simple ride on a phone, end to end: the start tap (sound on), the menu by taps, the
+  // browser's back, a ride steered by tilt held either way round with the screen kept on, the
+  // phone held upright (the turn-your-phone screen pauses the ride), resumed, paused by the
+  // browser's back, and back to the menu.
+  async phone_ride(game, shots) {
+    await game.page.evaluateOnNewDocument(listenToTheGame);
+    await game.page.evaluateOnNewDocument(countScreenLocks);
+    const phone = await Phone.attach(game);
+    await game.open(kQuiet, { ...kPhone, start: false });
+    await phone.screen(90);
+    await phone.screenshot(path.join(shots, 'phone-start.png'));
+    await game.start();
+    await menuShown(game);
+    const started = await game.page.evaluate(() => ({
+      audio: Module.SDL2.audioContext && Module.SDL2.audioContext.state,
+      fullscreen: !!document.fullscreenElement,
+    }));
+    assert.equal(started.audio, 'running', 'the start tap lets the game play sound');
+    await game.page.waitForFunction(() => slopewood.sensors === 'motion', { timeout: 5000 });
+    assert.equal(await isVisible(game, 'note'), false, 'no note when tilt works');
+    await phone.screenshot(path.join(shots, 'phone-menu.png'));
+
+    await game.tapElement('Canvas/MenuPopUp/PlayBtn');
+    await game.until('the mode panel', (s) => object(s, 'Canvas/ModePopUp').active_in_hierarchy);
+    await game.page.evaluate(() => history.back());
+    await game.until('the browser back to the main panel', (s) =>
+      !object(s, 'Canvas/ModePopUp').active_in_hierarchy && object(s, 'Canvas/MenuPopUp').active_in_hierarchy);
+    assert.equal(new URL(game.page.url()).pathname, '/', 'still on the page');
+
+    await game.tapElement('Canvas/MenuPopUp/PlayBtn');
+    await game.until('the mode panel', (s) => object(s, 'Canvas/ModePopUp').active_in_hierarchy);
+    const click = await soundOf(game, () => game.tapElement('Canvas/ModePopUp/SimpleModeBtn'));
+    assert.ok(click > 0.01, `the mode's click plays (peak ${click})`);
+    // Tilt steers from the countdown on, while nothing on the course can push the rider.
+    await game.until('the ride', (s) => s.scene === 'ride', 30000);
+    const steered = await steersBothWaysRound(game, phone);
+    const go = await game.until('the go signal', (s) => controller(s).shuru_kar_dia, 20000);
+    await game.until('riding', (s) => object(s, 'Player').position[2] > object(go, 'Player').position[2] + 20);
+    assert.ok(await game.page.evaluate(() => window.screenLocks > 0), 'the ride keeps the screen on');
+    await phone.screenshot(path.join(shots, 'phone-ride.png'));
+
+    await phone.screen(0);
+    await game.page.waitForFunction(() => slopewood.covered, { timeout: 5000 });
+    assert.ok(await isVisible(game, 'turn'), 'the turn-your-phone screen');
+    const held = await game.until('the pause', (s) => controller(s).isgp && s.time_scale === 0);
+    await sleep(400);
+    assert.equal((await game.state()).frame, held.frame, 'the game holds while the phone is upright');
+    await phone.screenshot(path.join(shots, 'phone-upright.png'));
+    await phone.screen(90);
+    const paused = await game.until('the pause screen', (s) => s.frame > held.frame + 1 && resumeButton(s));
+    assert.equal(await isVisible(game, 'turn'), false);
+    assert.ok(controller(paused).isgp, 'still paused once turned back');
+    await phone.screenshot(path.join(shots, 'phone-paused.png'));
+
+    await game.tapRect(resumeButton(paused).screen_rect);
+    await game.until('riding again', (s) => s.time_scale === 1 && !controller(s).isgp);
+    await game.page.evaluate(() => history.back());
+    const again = await game.until('paused by the browser back', (s) => controller(s).isgp && menuButton(s));
+    await game.tapRect(menuButton(again).screen_rect);
+    await menuShown(game);
+    return `sound after the start tap (click peak ${click.toFixed(2)}); steered ${steered}; ` +
+      `upright: covered and paused; the browser back went back a panel and paused the ride`;
+  },
+
+  // A VR ride on a phone: tilting the head steers, the gyroscope turns the head with the phone
+  // held either way round, a double tap and R re-centre it; the ride goes and the browser's back
+  // pauses it.
+  async phone_vr(game, shots) {
+    const phone = await Phone.attach(game);
+    await game.open(`${kQuiet}&scene=1&set=mudu=1`, { ...kPhone, start: false });
+    await phone.screen(90);
+    await game.start();
+    await game.started();
+    const s0 = await game.until('the VR ride', (s) => s.scene === 'ride' && head(s).enabled);
+    const rest = head(s0).euler;
+    // From the countdown on, while nothing on the course can push the rider.
+    const right = await leanFor(game, phone, 25);
+    const left = await leanFor(game, phone, -25);
+    assert.ok(right > 1 && left < -1, `tilting the head steers: ${right}, ${left}`);
+
+    // Turns the phone until the head has turned by 10 degrees about `axis` (0 pitch, 1 yaw).
+    const turnFor = (how, axis) => {
+      let from = null;
+      const angle = (s) => {
+        const e = head(s).euler[axis];
+        if (from === null) from = e;
+        return turnedBy(from, e);
+      };
+      return moveBy(game, angle, 10, () => phone.turn(how), () => phone.turn());
+    };
+    const seen = [];
+    for (const angle of [90, 270]) {
+      await phone.screen(angle);
+      const yaw = await turnFor({ right: 60 }, 1);
+      assert.ok(yaw > 0, `turning right turns the head right (${angle}): ${yaw}`);
+      const pitch = await turnFor({ up: 60 }, 0);
+      assert.ok(pitch < 0, `looking up raises the view (${angle}): ${pitch}`);
+      seen.push(`${angle}: yaw ${yaw.toFixed(0)}, pitch ${pitch.toFixed(0)}`);
+      // A double tap: the view straight ahead and level again.
+      await phone.doubleTap(kPhone.width / 2, kPhone.height / 2);
+      const back = await game.until('the re-centre', (s) => Math.abs(turnedBy(rest[1], head(s).euler[1])) < 0.5);
+      assert.ok(Math.abs(turnedBy(rest[0], head(back).euler[0])) < 0.5, 'level again');
+    }
+    await phone.screenshot(path.join(shots, 'phone-vr.png'));
+    // On a desktop R re-centres.
+    await turnFor({ right: 60 }, 1);
+    await game.page.keyboard.press('r');
+    await game.until('the re-centre by R', (s) => Math.abs(turnedBy(rest[1], head(s).euler[1])) < 0.5);
+
+    const go = await game.until('the go signal', (s) => controller(s).shuru_kar_dia, 20000);
+    await game.until('riding', (s) => object(s, 'Player').position[2] > object(go, 'Player').position[2] + 20);
+    await game.page.evaluate(() => history.back());
+    await game.until('paused by the browser back', (s) => controller(s).isgp && s.time_scale === 0);
+    return `tilt steered ${right.toFixed(1)} and ${left.toFixed(1)}; the head turned (${seen.join('; ')}) and ` +
+      're-centred on a double tap and on R; rode, and paused by the browser back';
+  },
+
+  // A phone that refuses the page its motion sensors (iOS's question answered no): a note says
+  // so, and a finger held on either half of the screen steers. The sound is switched off: the
+  // ride's countdown plays nothing.
+  async touch_steering(game, shots) {
+    await game.page.evaluateOnNewDocument(listenToTheGame);
+    await game.page.evaluateOnNewDocument(() => {
+      for (const api of [window.DeviceMotionEvent, window.DeviceOrientationEvent])
+        if (api) api.requestPermission = () => Promise.resolve('denied');
+    });
+    await game.open(`${kQuiet}&scene=1&set=mudu=0&set=sound=1`, kPhone);
+    await game.started();
+    await game.page.waitForFunction(() => slopewood.sensors === 'refused', { timeout: 5000 });
+    const text = await game.page.evaluate(() => !document.getElementById('note').hidden && document.getElementById('note').textContent);
+    assert.match(text || '', /turned off.*Touch and hold the left or right half/);
+    await game.screenshot(path.join(shots, 'phone-note.png'));
+    await game.until('the go signal', (s) => s.scene === 'ride' && controller(s).shuru_kar_dia, 20000);
+    const touch = game.page.touchscreen;
+    const holdAt = (share) =>
+      moveBy(game, playerX, 1.5, () => touch.touchStart(kPhone.width * share, kPhone.height * 0.6), () => touch.touchEnd());
+    const right = await holdAt(0.8);
+    const left = await holdAt(0.2);
+    assert.ok(right > 1, `a finger on the right half steers right (${right})`);
+    assert.ok(left < -1, `a finger on the left half steers left (${left})`);
+    assert.equal(await game.page.evaluate(() => window.soundPeak), 0, 'the sound switched off plays nothing');
+    return `the note: "${text}"; touch steered ${right.toFixed(1)} right and ${left.toFixed(1)} left; no sound with it off`;
+  },
+
+  // Installable, and after one visit the game starts with no network; a new build of the site
+  // replaces the kept one on the next visit.
+  async offline(game, shots, browser, base, built) {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'slopewood-site-'));
+    try {
+      fs.cpSync(built, site, { recursive: true });
+      let { url, server } = await serve(site);
+      const port = new URL(url).port;
+      game.base = url;
+      await game.open(kQuiet, kPhone);
+      await menuShown(game);
+      await game.page.waitForFunction(() => slopewood.offline === 'ready', { timeout: 30000 });
+      const cdp = await game.page.createCDPSession();
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, [], 'the manifest parses');
+      const parsed = JSON.parse(manifest.data);
+      assert.equal(parsed.display, 'fullscreen');
+      assert.equal(parsed.orientation, 'landscape');
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'installable');
+
+      // No network at all: the server is gone.
+      server.closeAllConnections();
+      await new Promise((ok) => server.close(ok));
+      await game.reload();
+      await menuShown(game);
+      assert.equal(await game.page.evaluate(() => fetch('no-such-file').then(() => 'reached', () => 'no network')), 'no network');
+      await game.screenshot(path.join(shots, 'offline.png'));
+
+      // A new build on the server: the next visit plays it.
+      fs.appendFileSync(path.join(site, 'page.js'), '\nwindow.slopewoodNextBuild = true;\n');
+      const worker = path.join(site, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const kBuild = '([^']*)'/, "const kBuild = '$1-next'"));
+      // Newer by the server's clock too, which tells changes apart to the second.
+      const later = new Date(Date.now() + 60000);
+      for (const f of ['page.js', 'sw.js']) fs.utimesSync(path.join(site, f), later, later);
+      ({ server } = await serve(site, Number(port)));
+      try {
+        // A new tab, the old one closed: the page and what it says are the new tab's from here.
+        const next = new GamePage(await browser.newPage(), url);
+        await game.page.close();
+        Object.assign(game, { page: next.page, problems: next.problems, console: next.console });
+        await next.open(kQuiet, { ...kPhone, start: false });
+        await next.page.waitForFunction(() => window.slopewoodNextBuild === true, { timeout: 30000 });
+        await next.start();
+        await menuShown(next);
+        const kept = await next.page.evaluate(() => caches.keys());
+        assert.equal(kept.length, 1, `one build kept: ${kept}`);
+        assert.match(kept[0], /-next$/);
+        return `installable; started with no network after one visit; the next build replaced the kept one (${kept[0]})`;
+      } finally {
+        server.closeAllConnections();
+        server.close();
+      }
+    } finally {
+      fs.rmSync(site, { recursive: true, force: true });
+    }
+  },
+};
+
+module.exports = { checks, Phone };
