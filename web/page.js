@@ -16,13 +16,11 @@
   const startScreen = $('start');
   const startProgress = $('start-progress');
   const turnScreen = $('turn');
-  const note = $('note');
 
   const files = { wasm: 'slopewood.wasm', data: 'slopewood.data', code: 'slopewood.js' };
   const fetched = {};  // downloads that succeeded, kept for a retry of the others
   const kLogLines = 500;
-  const kSensorWaitMs = 2000;  // a phone's first motion reading comes well within this
-  const kNoteMs = 9000;
+  const kSensorWaitMs = 1500;  // a phone's first motion reading comes well within this
   // A phone or tablet: the start tap goes fullscreen, upright it is asked to turn, and without
   // motion sensors it steers by touch.
   const touchDevice = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
@@ -32,15 +30,16 @@
   let launched = false;  // its main() has been called
   let controls = null;  // the host's { back(), cover(on) } while the game runs
   let audio = null;  // the Web Audio context the start tap unlocked, which the game plays through
-  let motionAnswer = Promise.resolve('not asked');  // iOS's answer about the motion sensors
+  let sensors = Promise.resolve(null);  // what steers: 'motion', or touch when 'refused' or 'none'
 
   const api = (window.slopewood = {
     phase: 'loading',    // loading, ready (loaded, waiting for the start tap), running, stopped (the game quit) or failed
     tapped: false,       // the player tapped the start screen
+    readyMs: null,       // performance.now() when the game was loaded, ready for the tap
     tappedMs: null,      // performance.now() at that tap
     firstFrameMs: null,  // performance.now() when the first frame was on the canvas
     storage: null,       // 'persistent', or 'memory' when the browser refused its storage
-    sensors: null,       // 'motion', or 'refused' or 'none' (touch steering), once known
+    sensors: null,       // 'motion', or 'refused' or 'none' (touch steering), once known on a touch device
     covered: false,      // the turn-your-phone screen is up
     offline: null,       // 'ready' once this build plays with no network, 'unsupported', 'failed'
     log: [],             // the game's last log lines
@@ -198,7 +197,7 @@
     api.tappedMs = performance.now();
     unlockAudio();
     if (touchDevice) enterFullscreen();
-    motionAnswer = askForMotion();
+    if (touchDevice) sensors = checkSensors(askForMotion());
     // The browser's back comes back to this page as the game's back key.
     history.pushState({ slopewood: 'game' }, '');
     startScreen.hidden = true;
@@ -216,7 +215,18 @@
     } catch (e) {
       return;  // its message says why, and offers the retry
     }
-    run();
+    const why = await sensors;
+    if (why === 'motion' || !why) return run();
+    // Without motion the phone steers by touch: the player reads how before the game starts.
+    const reason =
+      why === 'refused'
+        ? 'Motion sensors are turned off for this page, so tilting the phone does not steer.'
+        : 'This device gives the page no motion sensors, so tilting it does not steer.';
+    const how = 'Touch and hold the left or right half of the screen to steer instead; VR mode cannot follow your head.';
+    showMessage(`${reason} ${how}`, 'Play', () => {
+      message.hidden = true;
+      run();
+    });
   }
 
   // Sound plays through a context made and resumed inside the tap (iOS plays nothing otherwise);
@@ -267,30 +277,27 @@
     return Promise.all([motion, orientation]).then(([m]) => m);
   }
 
-  // Once the game runs: with no motion reading, tilting cannot steer, and the note says how to.
-  async function checkSensors() {
-    const answer = await motionAnswer;
-    if (api.sensors) return;
-    if (answer === 'denied') return noMotion('refused');
-    setTimeout(() => api.sensors || noMotion('none'), kSensorWaitMs);
-  }
-
-  function noMotion(why) {
-    api.sensors = why;
-    if (!touchDevice) return;  // a desktop steers with its keys
-    const reason =
-      why === 'refused'
-        ? 'Motion sensors are turned off for this page, so tilting does not steer.'
-        : 'This device gives the page no tilt sensor.';
-    showNote(`${reason} Touch and hold the left or right half of the screen to steer.`);
-  }
-
-  function showNote(text) {
-    note.textContent = text;
-    note.classList.remove('fading');
-    note.hidden = false;
-    setTimeout(() => note.classList.add('fading'), kNoteMs);
-    setTimeout(() => (note.hidden = true), kNoteMs + 700);
+  // Whether tilting can steer: refused (iOS asks the player), or no reading with gravity in it
+  // soon after the start tap (a device without the sensors, or a browser that keeps them).
+  async function checkSensors(answer) {
+    const found =
+      (await answer) === 'denied'
+        ? 'refused'
+        : await new Promise((done) => {
+            const seen = (e) => {
+              const g = e.accelerationIncludingGravity;
+              if (!g || g.x == null || !(g.x || g.y || g.z)) return;
+              window.removeEventListener('devicemotion', seen);
+              done('motion');
+            };
+            window.addEventListener('devicemotion', seen);
+            setTimeout(() => {
+              window.removeEventListener('devicemotion', seen);
+              done('none');
+            }, kSensorWaitMs);
+          });
+    if (!api.sensors) api.sensors = found;
+    return found;
   }
 
   // A phone held upright gets the turn-your-phone screen; the game pauses beneath it.
@@ -333,7 +340,6 @@
           api.phase = 'running';
           api.firstFrameMs = performance.now();
           status.hidden = true;
-          checkSensors();
         } else if (kind === 'storage') {
           api.storage = text;
         } else if (kind === 'sensors') {

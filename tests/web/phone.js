@@ -211,7 +211,7 @@ const checks = {
     }));
     assert.equal(started.audio, 'running', 'the start tap lets the game play sound');
     await game.page.waitForFunction(() => slopewood.sensors === 'motion', { timeout: 5000 });
-    assert.equal(await isVisible(game, 'note'), false, 'no note when tilt works');
+    assert.equal(await game.message(), null, 'no note when tilt works');
     await phone.screenshot(path.join(shots, 'phone-menu.png'));
 
     await game.tapElement('Canvas/MenuPopUp/PlayBtn');
@@ -310,8 +310,8 @@ const checks = {
   },
 
   // A phone that refuses the page its motion sensors (iOS's question answered no): a note says
-  // so, and a finger held on either half of the screen steers. The sound is switched off: the
-  // ride's countdown plays nothing.
+  // so before the game starts, and a finger held on either half of the screen steers. The sound
+  // is switched off: the ride's countdown plays nothing.
   async touch_steering(game, shots) {
     await game.page.evaluateOnNewDocument(listenToTheGame);
     await game.page.evaluateOnNewDocument(() => {
@@ -319,11 +319,13 @@ const checks = {
         if (api) api.requestPermission = () => Promise.resolve('denied');
     });
     await game.open(`${kQuiet}&scene=1&set=mudu=0&set=sound=1`, kPhone);
-    await game.started();
-    await game.page.waitForFunction(() => slopewood.sensors === 'refused', { timeout: 5000 });
-    const text = await game.page.evaluate(() => !document.getElementById('note').hidden && document.getElementById('note').textContent);
-    assert.match(text || '', /turned off.*Touch and hold the left or right half/);
+    await game.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
+    const text = await game.message();
+    assert.match(text, /turned off.*Touch and hold the left or right half/);
+    assert.equal(await game.page.evaluate(() => slopewood.sensors), 'refused');
     await game.screenshot(path.join(shots, 'phone-note.png'));
+    await game.page.tap('#message-button');
+    await game.started();
     await game.until('the go signal', (s) => s.scene === 'ride' && controller(s).shuru_kar_dia, 20000);
     const touch = game.page.touchscreen;
     const holdAt = (share) =>
@@ -345,7 +347,7 @@ const checks = {
       let { url, server } = await serve(site);
       const port = new URL(url).port;
       game.base = url;
-      await game.open(kQuiet, kPhone);
+      await game.open(kQuiet);
       await menuShown(game);
       await game.page.waitForFunction(() => slopewood.offline === 'ready', { timeout: 30000 });
       const cdp = await game.page.createCDPSession();
@@ -378,7 +380,7 @@ const checks = {
         const next = new GamePage(await browser.newPage(), url);
         await game.page.close();
         Object.assign(game, { page: next.page, problems: next.problems, console: next.console });
-        await next.open(kQuiet, { ...kPhone, start: false });
+        await next.open(kQuiet, { start: false });
         await next.page.waitForFunction(() => window.slopewoodNextBuild === true, { timeout: 30000 });
         await next.start();
         await menuShown(next);
