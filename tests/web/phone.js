@@ -381,7 +381,9 @@ const checks = {
         await game.page.close();
         Object.assign(game, { page: next.page, problems: next.problems, console: next.console });
         await next.open(kQuiet, { start: false });
-        await next.page.waitForFunction(() => window.slopewoodNextBuild === true, { timeout: 30000 });
+        await next.page
+          .waitForFunction(() => window.slopewoodNextBuild === true, { timeout: 20000 })
+          .catch(() => assert.fail('the next visit still plays the kept build'));
         await next.start();
         await menuShown(next);
         const kept = await next.page.evaluate(() => caches.keys());
