@@ -9,7 +9,7 @@ const zlib = require('zlib');
 const { withBrowser, GamePage } = require('../tests/web/driver.js');
 
 async function main() {
-  const [site, loads = '5'] = process.argv.slice(2);
+  const [site, loads = '7'] = process.argv.slice(2);
   let raw = 0, gzipped = 0;
   const parts = [];
   const page = ['index.html', 'page.js', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];

@@ -21,9 +21,10 @@
   const fetched = {};  // downloads that succeeded, kept for a retry of the others
   const kLogLines = 500;
   const kSensorWaitMs = 1500;  // a phone's first motion reading comes well within this
-  // A phone or tablet: the start tap goes fullscreen, upright it is asked to turn, and without
-  // motion sensors it steers by touch.
-  const touchDevice = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
+  // A phone or tablet, whose pointer is a finger (a laptop's touch screen is not its main one):
+  // the start tap goes fullscreen, upright it is asked to turn, and without motion sensors it
+  // steers by touch.
+  const touchDevice = matchMedia('(pointer: coarse)').matches;
   let lastOutput = '';  // the game's last line of its own, not a log line
   let downloads = null;  // the promise of the game's files, while they come
   let prepared = null;  // the promise of the game loaded and waiting to run, once its files came

@@ -28,7 +28,7 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
 });
 
-// The build's files from its cache, whatever the address's query (?seed=3); a page of the site is
+// The build's files from its cache, whatever the address's query (?seed=3); the site's folder is
 // its index.html. Anything else goes to the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -36,8 +36,7 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
-  let name = url.pathname.slice(scope.pathname.length);
-  if (request.mode === 'navigate' || name === '') name = 'index.html';
+  const name = url.pathname.slice(scope.pathname.length) || 'index.html';
   if (!kFiles.includes(name)) return;
   event.respondWith(
     caches
