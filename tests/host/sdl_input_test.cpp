@@ -200,7 +200,9 @@ TEST_F(SdlInputTest, FingersDoNotSteerWhenTouchSteeringIsOffOrThereIsAnAccelerom
   EXPECT_EQ(state.acceleration().x, 0) << "off by default";
 
   sdl.set_touch_steering(true);
+  EXPECT_FALSE(state.has_accelerometer());
   sdl.set_sensor_acceleration({0.25f, -0.9f, -0.3f});
+  EXPECT_TRUE(state.has_accelerometer()) << "a host's reading is an accelerometer, so no keys are hinted";
   for (int f = 0; f < 40; ++f) frame();
   EXPECT_EQ(state.acceleration(), (Vec3{0.25f, -0.9f, -0.3f})) << "the sensor's reading, not the finger";
 }

@@ -84,6 +84,11 @@ void SdlInput::open_devices() {
   input_.set_has_accelerometer(accelerometer_ != nullptr);
 }
 
+void SdlInput::set_sensor_acceleration(Vec3 g) {
+  sensor_acceleration_ = g;
+  input_.set_has_accelerometer(true);
+}
+
 void SdlInput::close_devices() {
   if (pad_) SDL_GameControllerClose(pad_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);

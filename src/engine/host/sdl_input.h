@@ -35,7 +35,9 @@ class SdlInput {
 
   // Sensors the host reads itself (a browser's device motion), in the engine's axes; they stand
   // in for SDL's own, which a browser does not have.
-  void set_sensor_acceleration(Vec3 g) { sensor_acceleration_ = g; }
+  // A host's own accelerometer reading (a browser's device motion); the game then knows there is
+  // an accelerometer, as it does for one SDL opens.
+  void set_sensor_acceleration(Vec3 g);
   void set_sensor_rotation_rate(Vec3 degrees_per_second) { sensor_rate_ = degrees_per_second; }
   // Without an accelerometer, a finger held on the left or right half of the screen leans the
   // tilt as Left and Right do (a phone whose browser gives the game no motion sensors).
