@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/asset_cache.h"
 
@@ -14,26 +15,34 @@ uint32_t le32(const unsigned char* p) {
 }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-// 16-bit PCM or 32-bit float, mono or stereo (mixed down).
-bool decode_wav(const std::string& data, AudioClip& clip, std::string& error) {
-  auto* d = reinterpret_cast<const unsigned char*>(data.data());
-  if (data.size() < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0) {
+}  // namespace
+
+bool read_wav(std::string_view bytes, AudioClip& clip, std::string& error) {
+  auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0) {
     error = "not a WAVE file";
     return false;
   }
   int channels = 0, bits = 0, format = 0;
+  uint32_t rate = 0;
   size_t pos = 12;
-  while (pos + 8 <= data.size()) {
+  while (pos + 8 <= bytes.size()) {
     uint32_t size = le32(d + pos + 4);
     const unsigned char* body = d + pos + 8;
-    if (pos + 8 + size > data.size()) break;
+    if (size > bytes.size() - pos - 8) break;
     if (std::memcmp(d + pos, "fmt ", 4) == 0 && size >= 16) {
       format = le16(body);
       channels = le16(body + 2);
-      clip.sample_rate = static_cast<int>(le32(body + 4));
+      rate = le32(body + 4);
       bits = le16(body + 14);
     } else if (std::memcmp(d + pos, "data", 4) == 0) {
-      if (channels < 1 || channels > 2 || clip.sample_rate <= 0) break;
+      if (channels < 1 || channels > 2) break;
+      if (rate < kMinSampleRate || rate > kMaxSampleRate) {
+        error = "the sample rate " + std::to_string(rate) + " Hz is outside " + std::to_string(kMinSampleRate) + ".." +
+                std::to_string(kMaxSampleRate);
+        return false;
+      }
+      clip.sample_rate = static_cast<int>(rate);
       if (format == 1 && bits == 16) {
         size_t frames = size / (2u * channels);
         clip.samples.resize(frames);
@@ -52,7 +61,8 @@ bool decode_wav(const std::string& data, AudioClip& clip, std::string& error) {
           for (int c = 0; c < channels; ++c) {
             float f;
             std::memcpy(&f, body + (i * channels + c) * 4, 4);
-            s += f;
+            // A float sample beyond full scale, or not a number at all, would blow up the mix.
+            s += f == f ? (f > 1.0f ? 1.0f : f < -1.0f ? -1.0f : f) : 0.0f;
           }
           clip.samples[i] = s / channels;
         }
@@ -66,14 +76,11 @@ bool decode_wav(const std::string& data, AudioClip& clip, std::string& error) {
   return false;
 }
 
-std::shared_ptr<Asset> read_wav(const std::string& data, std::string& error) {
-  auto clip = std::make_shared<AudioClip>();
-  if (!decode_wav(data, *clip, error)) return nullptr;
-  return clip;
+void register_audio_assets(AssetCache& cache) {
+  cache.add_reader(typeid(AudioClip), {.read = [](const std::string& bytes, std::string& error) {
+                     auto clip = std::make_shared<AudioClip>();
+                     return read_wav(bytes, *clip, error) ? clip : nullptr;
+                   }});
 }
-
-}  // namespace
-
-void register_audio_assets(AssetCache& cache) { cache.add_reader(typeid(AudioClip), {.read = read_wav}); }
 
 }  // namespace sw

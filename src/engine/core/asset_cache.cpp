@@ -1,22 +1,12 @@
 #include "engine/core/asset_cache.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/file_read.h"
 #include "platform/log.h"
 
 namespace sw {
 
 namespace {
-
-std::optional<std::string> read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
-
+constexpr std::uintmax_t kMaxAssetBytes = 64 << 20;  // the largest asset is a megabyte
 }  // namespace
 
 std::optional<std::filesystem::path> AssetCache::resolve(std::string_view path) const {
@@ -68,16 +58,16 @@ std::shared_ptr<Asset> AssetCache::make(const AssetReader* reader, const std::st
     last_error_ = "the path leaves assets/";
     return nullptr;
   }
-  auto data = read_file(*file);
-  if (!data) {
-    last_error_ = "no such file";
+  auto read = read_regular_file(*file, kMaxAssetBytes);
+  if (!read) {
+    last_error_ = read.reason;
     return nullptr;
   }
   if (!reader) {
     last_error_ = "unknown asset type";
     return nullptr;
   }
-  return reader->read(*data, last_error_);
+  return reader->read(read.bytes, last_error_);
 }
 
 }  // namespace sw

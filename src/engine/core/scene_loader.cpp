@@ -1,9 +1,7 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/asset_cache.h"
+#include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/scene_error.h"
 #include "engine/core/value_json.h"
@@ -17,6 +15,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+constexpr std::uintmax_t kMaxSceneFileBytes = 64 << 20;  // the ride's scene is a quarter of a megabyte
 
 std::string where(const std::string& text, size_t byte) {
   size_t line = 1, col = 1;
@@ -67,11 +66,9 @@ class Builder {
   json load_json_asset(const std::string& path, const std::string& place) {
     auto file = assets_.resolve(path);
     if (!file) fail(place, "\"" + path + "\" leaves assets/");
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) fail(place, "cannot read \"" + path + "\"");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return parse_json(buf.str(), path);
+    auto read = read_regular_file(*file, kMaxSceneFileBytes);
+    if (!read) fail(place, "cannot read \"" + path + "\": " + read.reason);
+    return parse_json(read.bytes, path);
   }
 
   void build(const json& entry, GameObject* parent, const std::string& place, LoadedScene& out, int depth) {
@@ -271,12 +268,15 @@ bool SceneLoader::read_build_list() {
   if (build_read_) return !build_.empty();
   build_read_ = true;
   auto file = assets_.root() / "scenes" / "build.json";
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
-  auto j = json::parse(buf.str(), nullptr, false);
-  if (!in || j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    log_.error("scenes/build.json is missing or is not {\"scenes\": [names]}");
+  auto read = read_regular_file(file, kMaxSceneFileBytes);
+  if (!read) {
+    // Say where it looked: a missing assets folder shows here first.
+    log_.error("Cannot read the scene list " + file.string() + ": " + read.reason);
+    return false;
+  }
+  auto j = json::parse(read.bytes, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    log_.error("The scene list " + file.string() + " is not {\"scenes\": [names]}");
     return false;
   }
   for (const auto& s : j["scenes"])
@@ -310,15 +310,19 @@ std::optional<LoadedScene> SceneLoader::load(int build_index) {
   }
   std::string rel = "scenes/" + name + ".json";
   auto file = assets_.resolve(rel);
-  std::ifstream in(file ? *file : std::filesystem::path(), std::ios::binary);
-  if (!file || !in) {
-    last_error_ = "Cannot load scene " + rel + ": no such file";
+  if (!file) {
+    last_error_ = "Cannot load scene " + std::to_string(build_index) + ": its name in scenes/build.json, " +
+                  json(name).dump(-1, ' ', false, json::error_handler_t::replace) + ", leaves assets/";
     log_.error(last_error_);
     return std::nullopt;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return load_text(buf.str(), rel, build_index);
+  auto read = read_regular_file(*file, kMaxSceneFileBytes);
+  if (!read) {
+    last_error_ = "Cannot load scene " + rel + ": " + read.reason;
+    log_.error(last_error_);
+    return std::nullopt;
+  }
+  return load_text(read.bytes, rel, build_index);
 }
 
 std::optional<LoadedScene> SceneLoader::load_text(const std::string& text, const std::string& file, int build_index) {

@@ -1,4 +1,4 @@
-// Glyph atlases baked from TrueType fonts with stb_truetype, one per font and pixel size.
+// Glyph atlases: rasterised glyph sheets as textures, one per font and pixel size.
 #pragma once
 
 #include <map>
@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/font_raster.h"
 #include "engine/render/gl_objects.h"
 #include "platform/assets.h"
 
@@ -29,10 +30,7 @@ class BakedFont {
   float advance(uint32_t codepoint) const;
 
  private:
-  struct Glyph {
-    float x0, y0, x1, y1, s0, t0, s1, t1, advance;
-  };
-  std::vector<Glyph> glyphs_;  // code points 32..255
+  std::vector<GlyphSheet::Glyph> glyphs_;  // code points kFirstBakedCodepoint..kLastBakedCodepoint
   gl::TextureName texture_;
   float ascent_ = 0, line_height_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,29 +10,16 @@
 
 #include "engine/core/asset_cache.h"
 #include "engine/render/mesh_builder.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
+#include "engine/render/picture_reader.h"
+#include "engine/render/truetype_check.h"
 
 namespace sw {
 
 namespace {
 
-std::shared_ptr<Asset> read_png(const std::string& data, std::string& error) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
-                                                static_cast<int>(data.size()), &w, &h, &n, 4);
-  if (!pixels) {
-    error = std::string("not a readable PNG (") + stbi_failure_reason() + ")";
-    return nullptr;
-  }
+std::shared_ptr<Asset> read_picture(const std::string& data, std::string& error) {
   auto tex = std::make_shared<Texture>();
-  tex->width = w;
-  tex->height = h;
-  tex->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(pixels);
-  return tex;
+  return read_png(data, *tex, error) ? tex : nullptr;
 }
 
 std::shared_ptr<Asset> read_material(const std::string& data, Assets& assets, std::string& error) {
@@ -65,9 +53,11 @@ std::shared_ptr<Asset> read_material(const std::string& data, Assets& assets, st
   return mat;
 }
 
-std::shared_ptr<Asset> read_font(const std::string& data, std::string&) {
+std::shared_ptr<Asset> read_font(const std::string& data, std::string& error) {
+  auto bytes = std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+  if (!check_truetype(bytes, error)) return nullptr;
   auto font = std::make_shared<Font>();
-  font->ttf.assign(data.begin(), data.end());
+  font->ttf.assign(bytes.begin(), bytes.end());
   return font;
 }
 
@@ -82,7 +72,7 @@ std::shared_ptr<Asset> builtin_mesh(std::string_view name, std::string& error) {
 }  // namespace
 
 void register_render_assets(AssetCache& cache) {
-  cache.add_reader(typeid(Texture), {.read = read_png});
+  cache.add_reader(typeid(Texture), {.read = read_picture});
   // Materials are changed by the game (fades), so each scene load reads its own.
   auto material = [&cache](const std::string& data, std::string& error) { return read_material(data, cache, error); };
   cache.add_reader(typeid(Material), {.read = material, .per_scene = true});
