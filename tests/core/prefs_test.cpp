@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log_service.h"
@@ -8,6 +12,44 @@
 
 namespace sw {
 namespace {
+
+// Runs `body` where file permissions hold and returns the log lines it gives back. No
+// permission stops root, so when the tests run as root the body runs in a child process as the
+// user nobody; `restrict` takes away what the body must not be allowed, when not root.
+std::vector<std::string> without_privileges(const std::function<void()>& restrict,
+                                            const std::function<std::vector<std::string>()>& body) {
+  if (::geteuid() != 0) {
+    restrict();
+    return body();
+  }
+  int out[2];
+  if (::pipe(out) != 0) return {"pipe failed"};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    std::string text;
+    for (const auto& line : body()) text += line + "\n";
+    for (size_t done = 0; done < text.size();) {
+      ssize_t n = ::write(out[1], text.data() + done, text.size() - done);
+      if (n <= 0) ::_exit(4);
+      done += static_cast<size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"the unprivileged child failed"};
+  std::vector<std::string> lines;
+  for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+    lines.push_back(text.substr(at, nl - at));
+  return lines;
+}
 
 TEST(Prefs, MissingKeysGiveTheDefaultAndValuesKeepTheirKind) {
   test::TempDir dir;
@@ -60,6 +102,128 @@ TEST(Prefs, ACorruptFileIsReportedMovedAsideAndReadAsEmpty) {
   }
 }
 
+TEST(Prefs, EveryCorruptFileIsKeptBesideTheEarlierOnes) {
+  test::TempDir dir;
+  dir.write("prefs.json.corrupt", "the first");
+  for (const char* copy : {"prefs.json.corrupt.1", "prefs.json.corrupt.2"}) {
+    SCOPED_TRACE(copy);
+    dir.write("prefs.json", std::string("{\"best\": ") + copy);
+    LogService log;
+    PrefsStore prefs(dir.path() / "prefs.json", log);
+    prefs.load();
+    EXPECT_EQ(dir.read(copy), std::string("{\"best\": ") + copy);
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_NE(log.messages()[0].find(std::string("moved aside to ") + copy), std::string::npos) << log.messages()[0];
+    prefs.set_int("sound", 1);
+    prefs.save();
+  }
+  EXPECT_EQ(dir.read("prefs.json.corrupt"), "the first");
+  EXPECT_EQ(nlohmann::json::parse(dir.read("prefs.json")), nlohmann::json({{"sound", 1}}));
+}
+
+TEST(Prefs, AFileThatCannotBeReadOrMovedAsideIsReportedAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const test::TempDir&)> make;      // the file, as root makes it
+    std::function<void(const test::TempDir&)> restrict;  // what is taken away when not root
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unreadable",
+       [](const test::TempDir& d) {
+         d.write("prefs.json", "{\"best\": 41.5}");
+         ::chmod((d.path() / "prefs.json").c_str(), 0);
+       },
+       [](const test::TempDir&) {},
+       "Cannot read the preferences file prefs.json (it cannot be opened (Permission denied)); starting with "
+       "empty preferences, and the file is left as it is: nothing is saved over it"},
+      {"a folder", [](const test::TempDir& d) { std::filesystem::create_directory(d.path() / "prefs.json"); },
+       [](const test::TempDir&) {}, "Cannot read the preferences file prefs.json (it is a directory, not a file)"},
+      {"corrupt in a folder that cannot be written", [](const test::TempDir& d) { d.write("prefs.json", "{\"be"); },
+       [](const test::TempDir& d) { ::chmod(d.path().c_str(), 0555); },
+       "Preferences file prefs.json is corrupt (it is not valid JSON); it cannot be moved aside (Permission "
+       "denied), so it is left as it is and the preferences are not saved over it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    c.make(dir);
+    auto file = dir.path() / "prefs.json";
+    auto before = std::filesystem::is_regular_file(file) ? dir.read("prefs.json") : std::string();
+    auto lines = without_privileges([&] { c.restrict(dir); },
+                                    [&] {
+                                      LogService log;
+                                      PrefsStore prefs(file, log);
+                                      prefs.load();
+                                      prefs.set_float("best", 2.5f);
+                                      prefs.save();
+                                      auto messages = log.messages();
+                                      messages.push_back(prefs.get_float("best") == 2.5f ? "kept" : "lost");
+                                      return messages;
+                                    });
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(file.c_str(), 0644);
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].rfind(c.message, 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "kept");  // in memory
+    if (!before.empty()) {
+      EXPECT_EQ(dir.read("prefs.json"), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.corrupt"));
+  }
+}
+
+TEST(Prefs, ACopyThatSavesKeepsWhatAnotherCopySavedMeanwhile) {
+  test::TempDir dir;
+  dir.write("prefs.json", R"({"mudu": 1, "best": 20.0})");
+  LogService log;
+  PrefsStore first(dir.path() / "prefs.json", log), second(dir.path() / "prefs.json", log);
+  first.load();
+  second.load();
+  first.set_float("best", 500.0f);
+  first.save();
+  second.set_int("sound", 1);  // second still holds the file as it was before
+  second.delete_key("mudu");
+  second.save();
+  auto j = nlohmann::json::parse(dir.read("prefs.json"));
+  EXPECT_EQ(j, nlohmann::json({{"best", 500.0}, {"sound", 1}}));
+  EXPECT_FLOAT_EQ(second.get_float("best"), 500.0f);  // and now knows it
+  EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+}
+
+TEST(Prefs, ASaveNeverWritesThroughALinkAndClearsACrashedSavesLeftovers) {
+  test::TempDir dir;
+  dir.write("victim", "not the game's");
+  std::filesystem::create_symlink(dir.path() / "victim", dir.path() / "prefs.json.tmp");
+  dir.write("prefs.json.tmp-123-00ff00ff00ff00ff", "{\"best\": 1");  // a save killed half-way
+  LogService log;
+  PrefsStore prefs(dir.path() / "prefs.json", log);
+  prefs.load();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.tmp-123-00ff00ff00ff00ff"));
+  prefs.set_float("best", 3.5f);
+  prefs.save();
+  EXPECT_EQ(dir.read("victim"), "not the game's");
+  EXPECT_EQ(nlohmann::json::parse(dir.read("prefs.json")), nlohmann::json({{"best", 3.5}}));
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 3);  // victim, the link and prefs.json: no temporary file stays
+}
+
+TEST(Prefs, AKeyThatIsNotTextIsRefusedAndTheRestIsSaved) {
+  test::TempDir dir;
+  LogService log;
+  PrefsStore prefs(dir.path() / "prefs.json", log);
+  prefs.load();
+  prefs.set_int("so\xffund", 1);
+  prefs.set_float("\xc3\x28", 1.5f);
+  prefs.set_int("sound", 1);
+  EXPECT_NO_THROW(prefs.save());
+  EXPECT_EQ(nlohmann::json::parse(dir.read("prefs.json")), nlohmann::json({{"sound", 1}}));
+  auto messages = log.messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Preference \"so\\xffund\" not stored: its name is not UTF-8 text");
+}
+
 TEST(Prefs, WronglyTypedValuesAreKeptButNotUsed) {
   test::TempDir dir;
   dir.write("prefs.json", R"({"sound": "off", "best": 4.5, "mudu": 1, "far": 1e39})");
@@ -100,7 +264,9 @@ TEST(Prefs, ReplaceLeavesNoTemporaryFileBehind) {
   prefs.load();
   prefs.set_float("best", 1.5f);
   prefs.save();
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.tmp"));
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1);
   EXPECT_TRUE(nlohmann::json::accept(dir.read("prefs.json")));
 }
 
