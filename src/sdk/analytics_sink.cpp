@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/line_file.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -73,12 +74,15 @@ void AnalyticsSink::append(const std::string& line) {
   std::lock_guard lock(mutex_);
   std::error_code ec;
   std::filesystem::create_directories(data_dir_, ec);
-  std::ofstream out(file(), std::ios::app | std::ios::binary);
-  if (out) out << line << '\n';
-  if (out && out.flush()) return;
-  if (failure_logged_) return;
+  size_t cut = 0;
+  std::string error;
+  bool ok = append_line(file(), line, cut, error);
+  if (cut)
+    log_.warning(std::string(kFileName) + " ended in a broken line; its last " + std::to_string(cut) +
+                 " bytes were cut off, back to its last whole line");
+  if (ok || failure_logged_) return;
   failure_logged_ = true;
-  log_.error(std::string("Cannot write analytics events to ") + kFileName + "; they are dropped.");
+  log_.error(std::string("Cannot write analytics events to ") + kFileName + " (" + error + "); they are dropped.");
 }
 
 }  // namespace sw

@@ -1,5 +1,9 @@
 // The analytics sender and the sink's analytics.jsonl.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -7,6 +11,7 @@
 
 #include "ads_rig.h"
 #include "app/game_types.h"
+#include "engine/core/clock.h"
 #include "engine/core/log_service.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
@@ -72,6 +77,76 @@ TEST(Analytics, AnUnwritableDataFolderGivesOneErrorEachAndTheGameGoesOn) {
   EXPECT_EQ(dependency, 1);
   EXPECT_EQ(write, 1);
   EXPECT_TRUE(engine.log().messages().size() > 0);
+}
+
+// The sink alone, on a data folder of the test's.
+struct Sink {
+  explicit Sink(const TempDir& dir) : sink(dir.path(), clock, log) {}
+  ClockService clock;
+  LogService log;
+  AnalyticsSink sink;
+};
+
+void expect_whole_lines(const std::string& text, size_t count) {
+  auto lines = lines_of(text);
+  EXPECT_EQ(lines.size(), count) << text;
+  EXPECT_TRUE(text.empty() || text.back() == '\n') << text;
+  for (const auto& line : lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+}
+
+TEST(Analytics, ABrokenLastLineIsCutOffBeforeTheNextEvent) {
+  const std::string whole = R"({"t": 0.500, "name": "SimpleMode", "params": {}})";
+  struct Case {
+    const char* name;
+    std::string before;
+    size_t lines_after;
+  };
+  const Case cases[] = {
+      {"after whole lines", whole + "\n" + R"({"t": 0.983, "name": "SimpleM)", 2},
+      {"the only line", R"({"t": 0.983, "name": "SimpleM)", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("analytics.jsonl", c.before);
+    Sink s(dir);
+    s.sink.log_event("VrMode");
+    std::string after = dir.read("analytics.jsonl");
+    expect_whole_lines(after, c.lines_after);
+    EXPECT_NE(lines_of(after).back().find("\"VrMode\""), std::string::npos);
+    ASSERT_EQ(s.log.messages().size(), 1u);
+    EXPECT_EQ(s.log.messages()[0],
+              "analytics.jsonl ended in a broken line; its last 29 bytes were cut off, back to "
+              "its last whole line");
+  }
+}
+
+TEST(Analytics, AFullDiskLeavesNoHalfLineAndTheNextEventGoesInWhole) {
+  TempDir dir;
+  Sink first(dir);
+  first.sink.log_event("SimpleMode");
+  // A child whose files cannot grow more than 20 bytes: the disk is full half-way through a line.
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = std::filesystem::file_size(dir.path() / "analytics.jsonl") + 20;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    Sink full(dir);
+    full.sink.log_event("LevelCompleted", {{"level_no", 2}});
+    full.sink.log_event("LevelFailed", {{"level_no", 2}});
+    auto messages = full.log.messages();
+    bool reported =
+        messages.size() == 1 && messages[0].rfind("Cannot write analytics events to analytics.jsonl (", 0) == 0;
+    ::_exit(reported ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the full disk was not reported once";
+  expect_whole_lines(dir.read("analytics.jsonl"), 1);
+  first.sink.log_event("VrMode");
+  expect_whole_lines(dir.read("analytics.jsonl"), 2);
 }
 
 }  // namespace
