@@ -119,15 +119,67 @@ TEST_F(SceneFiles, BadFilesFailWithTheFileThePlaceAndTheReason) {
   }
 }
 
-TEST_F(SceneFiles, AFailedLoadKeepsTheCurrentScene) {
-  t.assets().write("scenes/build.json", R"({"scenes": ["good", "bad"]})");
+TEST_F(SceneFiles, AFailedLoadKeepsTheCurrentSceneOrGoesBackToTheFirst) {
+  t.assets().write("scenes/build.json", R"({"scenes": ["good", "bad", "other"]})");
   t.assets().write("scenes/good.json", R"({"objects": [{"name": "Keep"}]})");
-  t.assets().write("scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  t.assets().write("scenes/bad.json",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tex": "ui/none.png"}]}]})");
+  t.assets().write("scenes/other.json", R"({"objects": [{"name": "Other"}]})");
+  // Loaded now, a failure leaves the scene as it was.
   ASSERT_TRUE(t.engine().load_scene(0));
-  t.world().load(1);
-  t.frames(1);
+  EXPECT_FALSE(t.engine().load_scene(1));
   EXPECT_EQ(t.world().active_name(), "good");
   EXPECT_NE(t.world().find("Keep"), nullptr);
+
+  // Asked for by the game (the menu's loading screen waiting for the ride), a failure starts
+  // the game over from its first scene rather than leave it waiting.
+  for (int from : {0, 2}) {
+    SCOPED_TRACE(from);
+    ASSERT_TRUE(t.engine().load_scene(from));
+    GameObject* before = t.world().roots().front();
+    t.log().clear();
+    t.world().load(1);
+    t.frames(1);
+    EXPECT_EQ(t.world().active_name(), "good");
+    ASSERT_NE(t.world().find("Keep"), nullptr);
+    EXPECT_NE(t.world().find("Keep"), before);  // a fresh start
+    auto messages = t.log().messages();
+    ASSERT_EQ(messages.size(), 3u) << testing::PrintToString(messages);
+    EXPECT_NE(messages[1].find("cannot load Texture \"ui/none.png\""), std::string::npos) << messages[1];
+    EXPECT_EQ(messages[2], "Back to the first scene, good: scene 1 could not be loaded");
+  }
+
+  // When the first scene itself fails, the current one stays.
+  t.assets().write("scenes/good.json", "{");
+  ASSERT_TRUE(t.engine().load_scene(2));
+  t.world().load("good");
+  t.frames(1);
+  EXPECT_EQ(t.world().active_name(), "other");
+}
+
+TEST_F(SceneFiles, ALoadThatWouldMakeTooManyObjectsFailsCleanly) {
+  // 14 prefabs of 8 children of the next: 8 to the 13th objects, were it built.
+  for (int i = 0; i < 14; ++i) {
+    nlohmann::json p = {{"name", "level" + std::to_string(i)}, {"children", nlohmann::json::array()}};
+    if (i < 13)
+      for (int c = 0; c < 8; ++c)
+        p["children"].push_back({{"prefab", "prefabs/chain" + std::to_string(i + 1) + ".json"}});
+    t.assets().write("prefabs/chain" + std::to_string(i) + ".json", p.dump());
+  }
+  // A smaller limit than the default, so that the test ends in a moment.
+  t.engine().loader().set_limits({.objects = 5000, .components = SceneLoader::kMaxComponents});
+  EXPECT_FALSE(load(R"({"objects": [{"prefab": "prefabs/chain0.json"}]})"));
+  const std::string& err = t.engine().loader().last_error();
+  EXPECT_NE(err.find("the scene makes more than 5000 objects"), std::string::npos) << err;
+  EXPECT_EQ(err.rfind("Cannot load scene scenes/x.json: level0/level1/", 0), 0u) << err;
+
+  t.engine().loader().set_limits({.objects = SceneLoader::kMaxObjects, .components = 10});
+  nlohmann::json many = {{"name", "A"}, {"components", nlohmann::json::array()}};
+  for (int i = 0; i < 11; ++i) many["components"].push_back({{"type", "Probe"}});
+  EXPECT_FALSE(load(nlohmann::json({{"objects", {many}}}).dump()));
+  EXPECT_NE(t.engine().loader().last_error().find("A.components[10]: the scene makes more than 10 components"),
+            std::string::npos)
+      << t.engine().loader().last_error();
 }
 
 TEST_F(SceneFiles, PrefabsMergeAndGeneratorsExpand) {

@@ -1,6 +1,7 @@
 // The binary meets broken files and places: a clear message, no crash, nothing lost.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "support/run_binary.h"
@@ -33,6 +34,29 @@ TEST(BadInput, BrokenSceneFilesStopTheRunWithTheFileThePlaceAndTheReason) {
     EXPECT_EQ(r.exit_code, 1) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
+}
+
+TEST(BadInput, ARideThatCannotLoadSendsThePlayerBackToTheMenu) {
+  test::TempDir assets, data;
+  std::filesystem::copy(test::source_dir() / "assets", assets.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(assets.path() / "meshes" / "world" / "bear.obj");
+  data.write("play.txt", "1 click PlayBtn\n2 click SimpleModeBtn\n");
+  auto log = data.path() / "run.log", state = data.path() / "state.json";
+  auto r =
+      test::run_slopewood({"--headless", "--seconds", "12", "--script", (data.path() / "play.txt").string(), "--dump",
+                           "11:" + state.string(), "--log", log.string(), "--data-dir", data.path().string()},
+                          {{"SLOPEWOOD_ASSETS", assets.path().string()}});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::string lines = data.read("run.log");
+  EXPECT_NE(lines.find(" error Cannot load asset \"meshes/world/bear.obj\": no such file"), std::string::npos) << lines;
+  EXPECT_NE(lines.find(" error Back to the first scene, menu: scene 1 could not be loaded"), std::string::npos)
+      << lines;
+  auto j = nlohmann::json::parse(data.read("state.json"));
+  EXPECT_EQ(j["scene"], "menu");
+  std::map<std::string, bool> shown;
+  for (const auto& o : j["objects"]) shown[o["name"].get<std::string>()] = o["active_in_hierarchy"].get<bool>();
+  EXPECT_TRUE(shown["MenuPopUp"]);
+  EXPECT_FALSE(shown["Loading"]) << "the loading screen stayed";
 }
 
 TEST(BadInput, AnUnusableDataFolderIsReportedAndTheGameRunsOn) {

@@ -1,5 +1,7 @@
 #include "engine/core/scene_loader.h"
 
+#include <unordered_map>
+
 #include "engine/core/asset_cache.h"
 #include "engine/core/file_read.h"
 #include "engine/core/json_depth.h"
@@ -47,8 +49,13 @@ json parse_json(const std::string& text, const std::string& file) {
 class Builder {
  public:
   Builder(World& world, Registry& registry, AssetCache& assets,
-          const std::map<std::string, SceneLoader::Generator>& gens, std::string file)
-      : world_(world), registry_(registry), assets_(assets), generators_(gens), file_(std::move(file)) {}
+          const std::map<std::string, SceneLoader::Generator>& gens, SceneLoader::Limits limits, std::string file)
+      : world_(world),
+        registry_(registry),
+        assets_(assets),
+        generators_(gens),
+        limits_(limits),
+        file_(std::move(file)) {}
 
   void build_all(const json& objects, LoadedScene& out) {
     if (!objects.is_array()) fail(file_, "\"objects\" must be an array");
@@ -127,6 +134,9 @@ class Builder {
     if (name.empty() || name.find('/') != std::string::npos)
       fail(at, "object name \"" + name + "\" must be non-empty without '/'");
 
+    if (++objects_ > limits_.objects)
+      fail(at, "the scene makes more than " + std::to_string(limits_.objects) +
+                   " objects (prefabs or generators that multiply without end?)");
     auto object = world_.make_staged(name);
     GameObject& o = *object;
     std::string opath = parent ? parent->path() + "/" + name : name;
@@ -176,6 +186,8 @@ class Builder {
         std::string type_name = c["type"].get<std::string>();
         const TypeInfo* type = registry_.find(type_name);
         if (!type) fail(cplace, "unknown component type \"" + type_name + "\"");
+        if (++components_ > limits_.components)
+          fail(cplace, "the scene makes more than " + std::to_string(limits_.components) + " components");
         Component& comp = o.add_component(*type);
         if (c.contains("enabled")) {
           if (!c["enabled"].is_boolean()) fail(cplace, "\"enabled\" must be true or false");
@@ -194,14 +206,20 @@ class Builder {
   }
 
   void resolve_refs(LoadedScene& scene) {
+    // Roots by name, in scene order: a search of every object for each reference would make a
+    // large scene's load quadratic.
+    std::unordered_map<std::string_view, std::vector<GameObject*>> roots;
+    for (const auto& o : scene.objects)
+      if (!o->transform().parent()) roots[o->name()].push_back(o.get());
     for (const auto& r : refs_) {
       GameObject* target = nullptr;
       auto slash = r.path.find('/');
       std::string head = r.path.substr(0, slash);
-      for (const auto& o : scene.objects) {
-        if (o->transform().parent() || o->name() != head) continue;
+      auto named = roots.find(head);
+      static const std::vector<GameObject*> none;
+      for (GameObject* o : named != roots.end() ? named->second : none) {
         if (slash == std::string::npos) {
-          target = o.get();
+          target = o;
         } else if (Transform* t = o->transform().find(std::string_view(r.path).substr(slash + 1))) {
           target = &t->game_object();
         }
@@ -255,8 +273,11 @@ class Builder {
   Registry& registry_;
   AssetCache& assets_;
   const std::map<std::string, SceneLoader::Generator>& generators_;
+  SceneLoader::Limits limits_;
   std::string file_;
   std::vector<PendingRef> refs_;
+  size_t objects_ = 0;     // made by this load so far
+  size_t components_ = 0;  // the same for components
 };
 
 }  // namespace
@@ -334,7 +355,7 @@ std::optional<LoadedScene> SceneLoader::load_text(const std::string& text, const
     scene.build_index = build_index;
     scene.name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                                                              : std::filesystem::path(file).stem().string();
-    Builder b(world_, registry_, assets_, generators_, file);
+    Builder b(world_, registry_, assets_, generators_, limits_, file);
     b.build_all(j.contains("objects") ? j["objects"] : json::array(), scene);
     return scene;
   } catch (const SceneError& e) {

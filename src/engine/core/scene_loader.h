@@ -26,6 +26,15 @@ struct LoadedScene {
 
 class SceneLoader {
  public:
+  // What one load may make by default: far more than any scene of the game, far less than
+  // would exhaust the memory of a phone (prefabs nested in each other multiply quickly).
+  static constexpr size_t kMaxObjects = 250000;
+  static constexpr size_t kMaxComponents = 1000000;
+  struct Limits {
+    size_t objects = kMaxObjects;
+    size_t components = kMaxComponents;
+  };
+
   // Expands an object entry {"generator": NAME, ...} into object entries (seeded content).
   using Generator = std::function<nlohmann::json(const nlohmann::json& entry)>;
 
@@ -38,6 +47,7 @@ class SceneLoader {
   int scene_count();
   std::string name_of(int build_index);
   void add_generator(std::string name, Generator g) { generators_[std::move(name)] = std::move(g); }
+  void set_limits(Limits limits) { limits_ = limits; }
   const std::string& last_error() const { return last_error_; }
 
  private:
@@ -49,6 +59,7 @@ class SceneLoader {
   std::vector<std::string> build_;  // scene names by index
   bool build_read_ = false;
   std::map<std::string, Generator> generators_;
+  Limits limits_;
   std::string last_error_;
 };
 

@@ -72,6 +72,16 @@ void Scheduler::stop(const Behaviour& owner) {
   if (!resuming_) std::erase_if(running_, [](const Running& r) { return r.stopped; });
 }
 
+void Scheduler::stop_owners(const std::unordered_set<const Behaviour*>& owners) {
+  if (owners.empty()) return;
+  for (auto& d : delayed_)
+    if (owners.contains(d.owner_ptr)) d.cancelled = true;
+  for (auto* list : {&running_, &started_})
+    for (auto& r : *list)
+      if (owners.contains(r.owner_ptr)) r.stopped = true;
+  if (!resuming_) std::erase_if(running_, [](const Running& r) { return r.stopped; });
+}
+
 size_t Scheduler::sequence_count() const {
   return static_cast<size_t>(
       std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.stopped; }));

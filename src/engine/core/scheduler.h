@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ref.h"
@@ -24,6 +25,8 @@ class Scheduler {
   void cancel_invokes(const Behaviour& owner);
   // Ends every sequence of the owner (destroy, deactivation, scene unload).
   void stop(const Behaviour& owner);
+  // Ends the sequences and cancels the delayed calls of every owner in the set, in one pass.
+  void stop_owners(const std::unordered_set<const Behaviour*>& owners);
   // Resumes the due delayed calls, then the due sequences.
   void resume_due();
   size_t sequence_count() const;

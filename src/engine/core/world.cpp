@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/scene_loader.h"
 #include "engine/core/system.h"
@@ -68,9 +69,9 @@ void World::refresh(GameObject& object, bool parent_active) {
 
 void World::set_component_live(Component& c, bool live) {
   if (live == c.enable_notified_) return;
-  c.enable_notified_ = live;
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (live) {
+    c.enable_notified_ = true;
     for (EngineSystem* s : systems_) s->on_component_active(c);
     if (b) {
       live_behaviours_.push_back(b);
@@ -78,8 +79,7 @@ void World::set_component_live(Component& c, bool live) {
     }
     c.on_enable();
   } else {
-    c.on_disable();
-    for (EngineSystem* s : systems_) s->on_component_inactive(c);
+    notify_inactive(c);
     if (b) {
       auto it = std::find(live_behaviours_.begin(), live_behaviours_.end(), b);
       if (it != live_behaviours_.end()) {
@@ -89,6 +89,13 @@ void World::set_component_live(Component& c, bool live) {
       std::erase(pending_start_, b);
     }
   }
+}
+
+void World::notify_inactive(Component& c) {
+  if (!c.enable_notified_) return;
+  c.enable_notified_ = false;
+  c.on_disable();
+  for (EngineSystem* s : systems_) s->on_component_inactive(c);
 }
 
 void World::on_active_changed(GameObject& object) {
@@ -161,32 +168,47 @@ void World::collect_subtree(GameObject& object, std::vector<GameObject*>& out) c
   for (Transform* c : object.transform().children()) collect_subtree(c->game_object(), out);
 }
 
-void World::destroy_now(GameObject& object) {
+// The whole batch at once, one pass over each of the world's lists: a pass per object would
+// make tearing down a large scene quadratic.
+void World::destroy_now(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> tree;
-  collect_subtree(object, tree);
+  std::unordered_set<const GameObject*> dying;
+  // A root of the batch may lie under another one; each object is gathered once.
+  std::function<void(GameObject&)> gather = [&](GameObject& o) {
+    if (!dying.insert(&o).second) return;
+    tree.push_back(&o);
+    for (Transform* c : o.transform().children()) gather(c->game_object());
+  };
+  for (GameObject* root : roots) gather(*root);
+  std::unordered_set<const Behaviour*> behaviours;
   for (GameObject* o : tree) {
     o->destroy_pending_ = true;
     for (auto& c : o->components_) {
-      set_component_live(*c, false);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        scheduler_.stop(*b);
-        scheduler_.cancel_invokes(*b);
-      }
+      notify_inactive(*c);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.insert(b);
     }
   }
+  for (Behaviour*& b : live_behaviours_)
+    if (b && behaviours.contains(b)) {
+      b = nullptr;
+      compact_needed_ = true;
+    }
+  std::erase_if(pending_start_, [&](Behaviour* b) { return behaviours.contains(b); });
+  scheduler_.stop_owners(behaviours);
   for (GameObject* o : tree)
     for (auto& c : o->components_) {
       c->on_destroy();
       c->lifetime_.end();
     }
+  for (GameObject* o : tree) o->lifetime_.end();
+  std::erase_if(pending_destroy_, [&](GameObject* o) { return dying.contains(o); });
+  // Straight out of a parent that stays: set_parent would bring the dying object back to life.
   for (GameObject* o : tree) {
-    o->lifetime_.end();
-    std::erase(pending_destroy_, o);
+    Transform* parent = o->transform().parent();
+    if (parent && !dying.contains(&parent->game_object())) std::erase(parent->children_, &o->transform());
   }
-  object.transform().set_parent(nullptr, false);
   for (GameObject* o : tree) o->transform().unlink();
-  std::erase_if(slots_,
-                [&](const Slot& s) { return std::find(tree.begin(), tree.end(), s.object.get()) != tree.end(); });
+  std::erase_if(slots_, [&](const Slot& s) { return dying.contains(s.object.get()); });
 }
 
 void World::flush_destroyed() {
@@ -202,16 +224,13 @@ void World::flush_destroyed() {
     c->lifetime_.end();
     std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  while (!pending_destroy_.empty()) destroy_now(*pending_destroy_.back());
+  // Destroying may destroy more (an on_destroy that destroys another object): those go next.
+  while (!pending_destroy_.empty()) destroy_now(std::vector<GameObject*>(pending_destroy_));
 }
 
 void World::clear() {
   pending_load_.reset();
-  while (!slots_.empty()) {
-    GameObject* o = slots_.back().object.get();
-    while (o->transform().parent()) o = &o->transform().parent()->game_object();
-    destroy_now(*o);
-  }
+  while (!slots_.empty()) destroy_now(roots());
   live_behaviours_.clear();
   pending_start_.clear();
 }
@@ -227,7 +246,7 @@ bool World::load_now(int build_index) {
   std::vector<GameObject*> old;
   for (auto& s : slots_)
     if (s.scene != kPersistentScene && !s.object->transform().parent()) old.push_back(s.object.get());
-  for (GameObject* o : old) destroy_now(*o);
+  destroy_now(old);
   commit_staged(std::move(scene->objects), scene->name, scene->build_index);
   return true;
 }
@@ -285,10 +304,17 @@ void World::end_of_frame() {
   if (pending_load_) {
     auto target = std::move(*pending_load_);
     pending_load_.reset();
-    if (std::holds_alternative<int>(target))
-      load_now(std::get<int>(target));
-    else
-      load_now(std::get<std::string>(target));
+    bool by_index = std::holds_alternative<int>(target);
+    bool loaded = by_index ? load_now(std::get<int>(target)) : load_now(std::get<std::string>(target));
+    // The scene that asked for it may be waiting on a loading screen that would never end:
+    // the game starts over from its first scene (the menu), the reason on the log above.
+    int index = by_index ? std::get<int>(target) : loader_ ? loader_->index_of(std::get<std::string>(target)) : -1;
+    if (!loaded && loader_ && index != 0) {
+      std::string what =
+          by_index ? "scene " + std::to_string(index) : "scene \"" + std::get<std::string>(target) + "\"";
+      log_.error("Back to the first scene, " + loader_->name_of(0) + ": " + what + " could not be loaded");
+      load_now(0);
+    }
     compact_behaviours();
   }
 }

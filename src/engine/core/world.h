@@ -83,7 +83,10 @@ class World : public SceneManager {
   void enter(GameObject& object);  // first activation of a tree of new objects
   void refresh(GameObject& object, bool parent_active);
   void set_component_live(Component& c, bool live);
-  void destroy_now(GameObject& object);
+  // on_disable and the systems' notice, without the search of the behaviour lists.
+  void notify_inactive(Component& c);
+  // Destroys these objects with everything under them, now.
+  void destroy_now(const std::vector<GameObject*>& roots);
   void collect_subtree(GameObject& object, std::vector<GameObject*>& out) const;
   void flush_destroyed();
   void compact_behaviours();
