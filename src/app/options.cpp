@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "engine/core/utf8.h"
 #include "platform/number_text.h"
 
 namespace sw {
@@ -42,7 +43,8 @@ std::string usage() {
   --scene N|NAME        first scene (default 0, the menu)
   --data-dir DIR        where prefs.json, analytics.jsonl and screenshots live
   --set KEY=VALUE       store a preference before the first scene loads (integer or float)
-  --level N             initial level of the ride
+  --level N             initial level of the ride, 1 to )" +
+         std::to_string(kMaxLevel) + R"(
   --seed N              seed of the shared random generator and of the ads sandbox
   --script FILE         timed input events, one "T COMMAND ARGS" per line
   --log FILE            write every log line as "FRAME SECONDS LEVEL MESSAGE"
@@ -106,6 +108,11 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
       auto eq = v.find('=');
       if (eq == std::string_view::npos || eq == 0) return bad(v);
       std::string key(v.substr(0, eq));
+      // prefs.json is JSON text: a key it cannot hold would only fail later, when it is saved.
+      if (!is_utf8(key)) {
+        error = "bad value for --set: the key is not UTF-8 text";
+        return false;
+      }
       std::string_view lit = v.substr(eq + 1);
       int iv;
       float fv;
@@ -118,7 +125,10 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
     } else if (a == "--level") {
       int n;
       if (!value(v)) return false;
-      if (!parse_num(v, n) || n < 1) return bad(v);
+      if (!parse_num(v, n) || n < 1 || n > kMaxLevel) {
+        error = "bad value for --level: \"" + std::string(v) + "\" (a level is 1 to " + std::to_string(kMaxLevel) + ")";
+        return false;
+      }
       o.level = n;
     } else if (a == "--seed") {
       uint64_t n;

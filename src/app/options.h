@@ -12,6 +12,10 @@
 
 namespace sw {
 
+// The ride's missions grow with the level (twice it in distance or flags); far beyond this they
+// would leave the range of the numbers that hold them.
+constexpr int kMaxLevel = 1000000;
+
 struct AppOptions {
   bool headless = false;
   bool help = false;

@@ -66,6 +66,13 @@ TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
       {{"--headless", "--script", (dir.path() / "bad.txt").string()}, "line 2: unknown command \"wobble\""},
       {{"--headless", "--script", (dir.path() / "none.txt").string()}, "cannot read the script"},
       {{"--headless", "--scene", "nowhere"}, "no scene \"nowhere\""},
+      // The missions grow with the level; far beyond the range their numbers would overflow.
+      {{"--level", "0"}, "bad value for --level: \"0\" (a level is 1 to 1000000)"},
+      {{"--level", "1000001"}, "bad value for --level: \"1000001\" (a level is 1 to 1000000)"},
+      {{"--level", "1073741824"}, "bad value for --level: \"1073741824\""},
+      {{"--level", "-3"}, "bad value for --level: \"-3\""},
+      // prefs.json is JSON text, whose keys are UTF-8.
+      {{"--set", "so\xffund=1"}, "bad value for --set: the key is not UTF-8 text"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--data-dir", dir.path().string()};
@@ -77,7 +84,28 @@ TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
   auto help = test::run_slopewood({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.output.find("usage: slopewood"), std::string::npos);
+  EXPECT_NE(help.output.find("--level N             initial level of the ride, 1 to 1000000\n"), std::string::npos);
   EXPECT_EQ(test::run_slopewood({"--version"}).exit_code, 0);
+}
+
+TEST(CommandLine, TheHighestLevelStartsARideWithMissionsInRange) {
+  test::TempDir dir;
+  auto state = dir.path() / "state.json";
+  auto r = test::run_slopewood({"--headless", "--scene", "1", "--level", "1000000", "--seconds", "1", "--dump",
+                                "0.5:" + state.string(), "--data-dir", dir.path().string(), "--seed", "3"});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  auto j = nlohmann::json::parse(read(state));
+  EXPECT_EQ(j["statics"]["controller.level"], 1000000);
+  for (const auto& o : j["objects"]) {
+    if (o["path"] != "Player") continue;
+    for (const auto& c : o["components"]) {
+      if (c["type"] != "controller") continue;
+      // Seed 3 draws a distance mission: twice the level.
+      EXPECT_EQ(c["fields"]["target"], 2000000) << c["fields"].dump();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no controller on the Player in the dump";
 }
 
 }  // namespace

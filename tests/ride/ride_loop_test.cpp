@@ -17,6 +17,26 @@ TEST_F(RideLoop, TiltSteersAtSeventyTimesTheSquare) {
   }
 }
 
+TEST_F(RideLoop, ATiltBeyondWhatAPhoneReportsKeepsTheRiderOnTheCourse) {
+  // The sideways bounds hold the rider at 820..1120 each physics step (50 a second); between
+  // two steps come at most two frames, each of which moves it 70 x 4 x 4 / 60 units at the
+  // strongest tilt a phone reports.
+  const float step = 2 * 70.0f * 16.0f / 60.0f;
+  for (float g : {100.0f, -100.0f, 1e20f, -1e20f}) {
+    SCOPED_TRACE(g);
+    start_ride();
+    ride_to_go();
+    in().set_acceleration({g, 0, -1});
+    for (int i = 0; i < 60; ++i) {
+      frame();
+      float x = player().transform().position().x;
+      ASSERT_TRUE(std::isfinite(x));
+      ASSERT_GE(x, 820 - step - 0.01f);
+      ASSERT_LE(x, 1120 + step + 0.01f);
+    }
+  }
+}
+
 TEST_F(RideLoop, PausedRiderIsNotSteeredAndASecondBackKeyDoesNothing) {
   start_ride();
   frame(30);

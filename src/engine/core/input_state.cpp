@@ -1,6 +1,7 @@
 #include "engine/core/input_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sw {
 
@@ -85,6 +86,11 @@ std::string_view key_name(Key key) {
   for (const auto& k : kKeyNames)
     if (k.key == key) return k.name;
   return "None";
+}
+
+void InputState::set_acceleration(Vec3 a) {
+  auto held = [](float g) { return std::isnan(g) ? 0.0f : std::clamp(g, -kMaxAcceleration, kMaxAcceleration); };
+  acceleration_ = {held(a.x), held(a.y), held(a.z)};
 }
 
 void InputState::report_touch(int finger, TouchPhase phase, Vec2 position, double now) {

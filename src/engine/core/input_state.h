@@ -14,8 +14,13 @@ namespace sw {
 
 class InputState : public Input {
  public:
+  // The most a phone's accelerometer reports, in g, each way on each axis.
+  static constexpr float kMaxAcceleration = 4;
+
   // Host side, between frames.
-  void set_acceleration(Vec3 a) { acceleration_ = a; }
+  // Held to what a phone reports, whatever the source (a sensor, the keyboard's tilt, a
+  // script); a component that is not a number reads as 0.
+  void set_acceleration(Vec3 a);
   void set_has_accelerometer(bool present) { has_accelerometer_ = present; }
   void set_rotation_rate(Vec3 r) { rotation_rate_ = r; }
   void press_key(Key k) { pending_.push_back({Event::KeyDown, k}); }
