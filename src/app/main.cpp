@@ -2,15 +2,14 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/ads_screen.h"
 #include "app/autopilot.h"
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/options.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log_service.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
@@ -82,6 +81,8 @@ std::unique_ptr<sw::GlWindow> open_window(const sw::AppOptions& opts) {
   return window;
 }
 
+constexpr std::uintmax_t kMaxScriptBytes = 16 << 20;  // a script is lines typed by hand or by a test
+
 int start(int argc, char** argv) {
   sw::AppOptions opts;
   std::string error;
@@ -106,14 +107,12 @@ int start(int argc, char** argv) {
   plan.dumps = opts.dumps;
   plan.screenshots = opts.screenshots;
   if (opts.script) {
-    std::ifstream in(*opts.script);
-    if (!in) {
-      std::fprintf(stderr, "slopewood: cannot read the script %s\n", opts.script->c_str());
+    auto read = sw::read_regular_file(*opts.script, kMaxScriptBytes);
+    if (!read) {
+      std::fprintf(stderr, "slopewood: cannot read the script %s: %s\n", opts.script->c_str(), read.reason.c_str());
       return 2;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    auto events = sw::parse_script(buf.str(), error);
+    auto events = sw::parse_script(read.bytes, error);
     if (!events) {
       std::fprintf(stderr, "slopewood: %s: %s\n", opts.script->c_str(), error.c_str());
       return 2;
@@ -126,11 +125,21 @@ int start(int argc, char** argv) {
     return 2;
   }
 
+  auto assets_dir = sw::find_assets_dir(argv[0]);
+  std::error_code assets_ec;
+  if (!std::filesystem::is_regular_file(assets_dir / "scenes" / "build.json", assets_ec)) {
+    std::fprintf(stderr,
+                 "slopewood: the game's assets are missing: there is no scenes/build.json in %s (set "
+                 "SLOPEWOOD_ASSETS to the assets folder)\n",
+                 assets_dir.c_str());
+    return 1;
+  }
+
   game->window = open_window(opts);
   if (kInBrowser && !game->window) return 1;
 
   sw::EngineConfig config;
-  config.assets_dir = sw::find_assets_dir(argv[0]);
+  config.assets_dir = assets_dir;
   config.data_dir = opts.data_dir ? *opts.data_dir : sw::default_data_dir();
   std::error_code ec;
   std::filesystem::create_directories(config.data_dir, ec);

@@ -59,6 +59,71 @@ TEST(BadInput, ARideThatCannotLoadSendsThePlayerBackToTheMenu) {
   EXPECT_FALSE(shown["Loading"]) << "the loading screen stayed";
 }
 
+TEST(BadInput, AssetsThatAreNotThereOrNotFilesAreNamedWithWhereTheGameLooked) {
+  test::TempDir assets, data, empty;
+  assets.write("scenes/build.json", R"({"scenes": ["with_mesh", "../../../outside"]})");
+  assets.write("scenes/with_mesh.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "meshes/dir.obj"}]}]})");
+  std::filesystem::create_directories(assets.path() / "meshes" / "dir.obj");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string assets;
+    int exit_code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a folder given as a mesh",
+       {"--scene", "0"},
+       assets.path().string(),
+       1,
+       "Cannot load asset \"meshes/dir.obj\": it is a directory, not a file"},
+      {"a scene name that leaves assets/",
+       {"--scene", "1"},
+       assets.path().string(),
+       1,
+       "Cannot load scene 1: its name in scenes/build.json, \"../../../outside\", leaves assets/"},
+      {"no assets at all",
+       {},
+       (empty.path() / "nowhere").string(),
+       1,
+       "slopewood: the game's assets are missing: there is no scenes/build.json in " +
+           (empty.path() / "nowhere").string() + " (set SLOPEWOOD_ASSETS to the assets folder)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", data.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = test::run_slopewood(args, {{"SLOPEWOOD_ASSETS", c.assets}});
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+TEST(BadInput, WritesOntoAFullDeviceAreReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  test::TempDir dir;
+  // The log itself onto the full device: said where it can be read.
+  auto r =
+      test::run_slopewood({"--headless", "--frames", "30", "--log", "/dev/full", "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find(" error Cannot write the log file /dev/full (No space left on device); it stops here"),
+            std::string::npos)
+      << r.output;
+
+  auto log = dir.path() / "run.log";
+  r = test::run_slopewood({"--headless", "--seconds", "1", "--size", "64x64", "--log", log.string(), "--dump",
+                           "0.5:/dev/full", "--screenshot", "0.5:/dev/full", "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::string lines = dir.read("run.log");
+  EXPECT_NE(lines.find(" error Cannot write the state dump /dev/full (No space left on device)"), std::string::npos)
+      << lines;
+  if (lines.find("Screenshots need an OpenGL context") == std::string::npos) {
+    EXPECT_NE(lines.find(" error Cannot write the screenshot /dev/full (No space left on device)"), std::string::npos)
+        << lines;
+  }
+}
+
 TEST(BadInput, AnUnusableDataFolderIsReportedAndTheGameRunsOn) {
   test::TempDir dir;
   dir.write("taken", "a file where the data folder should be");

@@ -65,6 +65,10 @@ TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
       {{"--dump", "state.json"}, "bad value for --dump"},
       {{"--headless", "--script", (dir.path() / "bad.txt").string()}, "line 2: unknown command \"wobble\""},
       {{"--headless", "--script", (dir.path() / "none.txt").string()}, "cannot read the script"},
+      {{"--headless", "--script", dir.path().string()},
+       "cannot read the script " + dir.path().string() + ": it is a directory, not a file"},
+      {{"--headless", "--script", "/dev/zero"},
+       "cannot read the script /dev/zero: it is not a regular file (a device, a FIFO or a socket)"},
       {{"--headless", "--scene", "nowhere"}, "no scene \"nowhere\""},
       // The missions grow with the level; far beyond the range their numbers would overflow.
       {{"--level", "0"}, "bad value for --level: \"0\" (a level is 1 to 1000000)"},

@@ -1,6 +1,8 @@
 #include "engine/core/log_service.h"
 
+#include <cerrno>
 #include <cinttypes>
+#include <system_error>
 
 namespace sw {
 
@@ -12,6 +14,7 @@ bool LogService::open(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
   if (file_) std::fclose(file_);
   file_ = std::fopen(file.c_str(), "w");
+  file_name_ = file.string();
   return file_ != nullptr;
 }
 
@@ -27,13 +30,24 @@ void LogService::write(LogLevel level, std::string_view message) {
   double seconds = clock_ ? clock_->unscaled_time() : 0.0;
   std::string line = format(frame, seconds, level, message);
   std::lock_guard lock(mutex_);
+  int file_error = 0;  // errno of a failed write to the file
   if (file_) {
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
-    std::fflush(file_);
+    if (std::fflush(file_) != 0 || std::ferror(file_)) file_error = errno ? errno : EIO;
   }
   if (echo_ || level != LogLevel::Info) std::fprintf(stderr, "%s\n", line.c_str());
   if (keep_) entries_.push_back({line, line.size() - message.size()});
+  if (file_error) {
+    // Said once, where it can still be read; the file is given up.
+    std::string why = std::generic_category().message(file_error);
+    std::fclose(file_);
+    file_ = nullptr;
+    std::string failure = "Cannot write the log file " + file_name_ + " (" + why + "); it stops here";
+    std::string failure_line = format(frame, seconds, LogLevel::Error, failure);
+    std::fprintf(stderr, "%s\n", failure_line.c_str());
+    if (keep_) entries_.push_back({failure_line, failure_line.size() - failure.size()});
+  }
 }
 
 std::vector<std::string> LogService::lines() const {

@@ -35,6 +35,7 @@ class LogService : public Log {
   mutable std::mutex mutex_;
   const Time* clock_;
   std::FILE* file_ = nullptr;
+  std::string file_name_;  // as given, for the message when writing to it fails
   bool echo_ = false;
   bool keep_ = true;
   struct Entry {

@@ -10,9 +10,13 @@ namespace sw {
 
 ScreenshotWriter::ScreenshotWriter(Renderer& renderer, ScriptPlayer& player)
     : renderer_(renderer), player_(player), last_(std::make_shared<std::optional<PixelImage>>()) {
-  player_.set_screenshot([&renderer, last = last_](const std::filesystem::path& file) {
+  player_.set_screenshot([&renderer, last = last_](const std::filesystem::path& file, std::string& error) {
     if (auto kept = renderer.take_capture(1)) *last = std::move(kept);
-    return last->has_value() && write_png(**last, file);
+    if (!last->has_value()) {
+      error = "no frame was drawn";
+      return false;
+    }
+    return write_png(**last, file, error);
   });
 }
 

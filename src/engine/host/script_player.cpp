@@ -1,12 +1,12 @@
 #include "engine/host/script_player.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_core.h"
+#include "engine/core/file_write.h"
 #include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
@@ -95,17 +95,17 @@ void ScriptPlayer::after_frame() {
   double now = engine_.clock().unscaled_time();
   while (next_dump_ < dumps_.size() && dumps_[next_dump_].t <= now + kTimeTolerance) {
     const auto& d = dumps_[next_dump_++];
-    std::ofstream out(d.file);
-    if (out) out << dump_state(engine_).dump(1) << "\n";
-    if (!out) engine_.log().error("Cannot write the state dump " + d.file.string());
+    std::string error;
+    if (!write_file(d.file, dump_state(engine_).dump(1) + "\n", error))
+      engine_.log().error("Cannot write the state dump " + d.file.string() + " (" + error + ")");
   }
   while (next_shot_ < shots_.size() && shots_[next_shot_].t <= now + kTimeTolerance) {
     const auto& s = shots_[next_shot_++];
     if (!screenshot_) {
       if (!warned_no_renderer_) engine_.log().warning("Screenshots need the renderer, which this build lacks");
       warned_no_renderer_ = true;
-    } else if (!screenshot_(s.file)) {
-      engine_.log().error("Cannot write the screenshot " + s.file.string());
+    } else if (std::string error; !screenshot_(s.file, error)) {
+      engine_.log().error("Cannot write the screenshot " + s.file.string() + " (" + error + ")");
     }
   }
 }

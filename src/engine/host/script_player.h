@@ -12,7 +12,8 @@ class EngineCore;
 
 class ScriptPlayer {
  public:
-  using Screenshot = std::function<bool(const std::filesystem::path&)>;
+  // Writes the latest frame to the file; false with the reason.
+  using Screenshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
   ScriptPlayer(EngineCore& engine, const RunPlan& plan);
   // Before a frame that ends at unscaled time `frame_end`: applies due events and releases the
   // keys and taps of the previous frame.

@@ -110,10 +110,11 @@ void WindowHost::save_enlarged() {
   if (!picture) return;
   auto file = next_screenshot_file(engine_.config().data_dir, engine_.log());
   if (!file) return;
-  if (write_png(*picture, *file))
+  std::string error;
+  if (write_png(*picture, *file, error))
     engine_.log().info("Screenshot saved: screenshots/" + file->filename().string());
   else
-    engine_.log().error("Cannot write the screenshot screenshots/" + file->filename().string());
+    engine_.log().error("Cannot write the screenshot screenshots/" + file->filename().string() + " (" + error + ")");
 }
 
 bool WindowHost::frame() {

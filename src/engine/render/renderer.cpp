@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/engine_core.h"
+#include "engine/core/file_write.h"
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
@@ -24,9 +25,21 @@ Color PixelImage::pixel(int x, int y) const {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool write_png(const PixelImage& image, const std::filesystem::path& file) {
-  if (image.width <= 0 || image.height <= 0) return false;
-  return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+bool write_png(const PixelImage& image, const std::filesystem::path& file, std::string& error) {
+  if (image.width <= 0 || image.height <= 0) {
+    error = "the picture is empty";
+    return false;
+  }
+  // Encoded in memory first: stb's own file writing does not see a failed write.
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<char*>(data), size);
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    error = "the picture cannot be encoded";
+    return false;
+  }
+  return write_file(file, png, error);
 }
 
 namespace {

@@ -30,8 +30,13 @@ struct PixelImage {
   Color pixel(int x, int y) const;  // x, y from the top-left corner
 };
 
-// False (and nothing written) when the file cannot be written.
-bool write_png(const PixelImage& image, const std::filesystem::path& file);
+// False with the reason when the file cannot be written (a full disk included).
+bool write_png(const PixelImage& image, const std::filesystem::path& file, std::string& error);
+// The same for a caller that needs no reason (a test's picture).
+inline bool write_png(const PixelImage& image, const std::filesystem::path& file) {
+  std::string reason;
+  return write_png(image, file, reason);
+}
 
 struct FrameStats {
   int draw_calls = 0;
