@@ -86,7 +86,7 @@ void World::set_component_live(Component& c, bool live) {
         *it = nullptr;
         compact_needed_ = true;
       }
-      std::erase(pending_start_, b);
+      std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
     }
   }
 }
@@ -193,7 +193,8 @@ void World::destroy_now(const std::vector<GameObject*>& roots) {
       b = nullptr;
       compact_needed_ = true;
     }
-  std::erase_if(pending_start_, [&](Behaviour* b) { return behaviours.contains(b); });
+  for (Behaviour*& b : pending_start_)
+    if (b && behaviours.contains(b)) b = nullptr;
   scheduler_.stop_owners(behaviours);
   for (GameObject* o : tree)
     for (auto& c : o->components_) {
@@ -262,12 +263,15 @@ bool World::load_now(const std::string& name) {
 }
 
 void World::run_pending_starts() {
-  while (!pending_start_.empty()) {
-    Behaviour* b = pending_start_.front();
-    pending_start_.erase(pending_start_.begin());
+  // By index, not from the front: a scene's worth of starts would move the list each time.
+  // Behaviours added meanwhile join the end and start in this pass; removed ones leave a null.
+  for (size_t i = 0; i < pending_start_.size(); ++i) {
+    Behaviour* b = std::exchange(pending_start_[i], nullptr);
+    if (!b) continue;
     b->started_ = true;
     b->start();
   }
+  pending_start_.clear();
 }
 
 void World::compact_behaviours() {

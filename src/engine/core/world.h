@@ -98,7 +98,7 @@ class World : public SceneManager {
   std::vector<EngineSystem*> systems_;
   std::vector<Slot> slots_;
   std::vector<Behaviour*> live_behaviours_;  // enabled and active; null once removed
-  std::vector<Behaviour*> pending_start_;    // live, start() not yet called
+  std::vector<Behaviour*> pending_start_;    // live, start() not yet called; null once removed
   std::vector<GameObject*> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;
   std::optional<std::variant<int, std::string>> pending_load_;
