@@ -204,9 +204,7 @@ TEST(Prefs, ASaveNeverWritesThroughALinkAndClearsACrashedSavesLeftovers) {
   prefs.save();
   EXPECT_EQ(dir.read("victim"), "not the game's");
   EXPECT_EQ(nlohmann::json::parse(dir.read("prefs.json")), nlohmann::json({{"best", 3.5}}));
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, 3);  // victim, the link and prefs.json: no temporary file stays
+  EXPECT_EQ(dir.entries(), 3);  // victim, the link and prefs.json: no temporary file stays
 }
 
 TEST(Prefs, AKeyThatIsNotTextIsRefusedAndTheRestIsSaved) {
@@ -264,9 +262,7 @@ TEST(Prefs, ReplaceLeavesNoTemporaryFileBehind) {
   prefs.load();
   prefs.set_float("best", 1.5f);
   prefs.save();
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(dir.entries(), 1);
   EXPECT_TRUE(nlohmann::json::accept(dir.read("prefs.json")));
 }
 

@@ -75,9 +75,7 @@ TEST(PrefsDurability, CopiesSavingAtOnceNeverTearTheFileNorUndoEachOther) {
   read_once();
   for (int c = 0; c < kCopies; ++c) EXPECT_EQ(highest["copy" + std::to_string(c)], kSaves) << "copy " << c;
   EXPECT_GT(reads, kCopies);
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, 1) << "a temporary or corrupt file was left behind";
+  EXPECT_EQ(dir.entries(), 1) << "a temporary or corrupt file was left behind";
 }
 
 }  // namespace

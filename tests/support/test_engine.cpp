@@ -37,6 +37,12 @@ std::string TempDir::read(const std::string& relative) const {
   return buf.str();
 }
 
+int TempDir::entries() const {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path_)) ++n;
+  return n;
+}
+
 std::filesystem::path source_dir() { return SLOPEWOOD_SOURCE_DIR; }
 
 TestEngine::TestEngine(TestEngineOptions options) {

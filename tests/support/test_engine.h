@@ -23,6 +23,8 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   void write(const std::string& relative, const std::string& text) const;
   std::string read(const std::string& relative) const;
+  // How many files and folders it holds directly.
+  int entries() const;
 
  private:
   std::filesystem::path path_;
