@@ -278,6 +278,27 @@ def pad_stick(p, box):
                fill=col("cream_light"))
 
 
+def pause_bars(p, cx, cy, s):
+    """The pause mark: two upright white bars edged in ink."""
+    for dx in (-0.45, 0.45):
+        p.rrect((cx + dx * s - s * 0.28, cy - s * 0.8, cx + dx * s + s * 0.28, cy + s * 0.8), s * 0.12,
+                fill=col("white"), outline=col("ink"), width=s * 0.1)
+
+
+def screen_half(p, box, side):
+    """A phone held sideways with a fingertip on one half of its screen, which leans the rider that way."""
+    x0, y0, x1, y1 = box
+    h = y1 - y0
+    p.rrect(box, h * 0.2, fill=col("ink"))
+    sx0, sy0, sx1, sy1 = x0 + h * 0.16, y0 + h * 0.1, x1 - h * 0.16, y1 - h * 0.1
+    p.rrect((sx0, sy0, sx1, sy1), h * 0.06, fill=col("wood_dark"))
+    mid = (sx0 + sx1) / 2
+    half = (sx0, sy0, mid - h * 0.02, sy1) if side == "left" else (mid + h * 0.02, sy0, sx1, sy1)
+    p.rrect(half, h * 0.06, fill=col("cream_light"))
+    cx, cy, r = (half[0] + half[2]) / 2, (sy0 + sy1) / 2, h * 0.17
+    p.ellipse((cx - r, cy - r, cx + r, cy + r), fill=col("orange"), outline=col("ink"), width=h * 0.04)
+
+
 def pad_button(p, box, letter, fill):
     x0, y0, x1, y1 = box
     round_button(p, box, fill)
@@ -292,7 +313,10 @@ def controls(p, w, h, groups):
     def width_of(k):  # "|" is a thin rule between keyboard and gamepad
         if k == "|":
             return cap * 0.5
-        return cap * (1.5 if len(k) > 1 and k not in ("left", "right", "stick") and not k.startswith("pad:") else 1)
+        if k.startswith("touch:"):
+            return cap * 1.9
+        return cap * (1.5 if len(k) > 1 and k not in ("left", "right", "stick", "pause") and not k.startswith("pad:")
+                      else 1)
 
     widths = [sum(width_of(k) for k in g["keys"]) + gap * (len(g["keys"]) - 1) for g in groups]
     x = (w - sum(widths) - between * (len(groups) - 1)) / 2
@@ -308,6 +332,11 @@ def controls(p, w, h, groups):
                 pad_stick(p, (x, top, x + kw, top + cap))
             elif k.startswith("pad:"):
                 pad_button(p, (x, top, x + kw, top + cap), k[4:], "red")
+            elif k.startswith("touch:"):
+                screen_half(p, (x, top, x + kw, top + cap), k[6:])
+            elif k == "pause":
+                round_button(p, (x, top, x + kw, top + cap))
+                pause_bars(p, x + kw / 2, top + cap * 0.48, cap * 0.24)
             else:
                 key_cap(p, (x, top, x + kw, top + cap), k)
             x += kw + gap
@@ -458,9 +487,7 @@ def draw(recipe):
         mark = recipe["mark"]
         ink, white = col("ink"), col("white")
         if mark == "pause":
-            for dx in (-0.45, 0.45):
-                p.rrect((cx + dx * s - s * 0.28, cy - s * 0.8, cx + dx * s + s * 0.28, cy + s * 0.8), s * 0.12,
-                        fill=white, outline=ink, width=s * 0.1)
+            pause_bars(p, cx, cy, s)
         elif mark == "play":
             p.poly([(cx - s * 0.6, cy - s * 0.9), (cx + s * 0.95, cy), (cx - s * 0.6, cy + s * 0.9)], fill=ink)
             p.poly([(cx - s * 0.45, cy - s * 0.65), (cx + s * 0.68, cy), (cx - s * 0.45, cy + s * 0.65)], fill=white)

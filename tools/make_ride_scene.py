@@ -112,7 +112,8 @@ def controller():
     }
     for name in ["kala", "gstart_bg", "new_game", "redf", "bluf", "readyy", "goo", "successs", "gover", "gpaused",
                  "gpTxt", "goTxt", "title", "saadaLevel", "saadaKhabba", "saadaSajja", "saadaLine", "saadaDistance",
-                 "saadaHealth", "saadaSpeed", "saadaFlagIconRed", "saadaFlagIconBlue", "saadaDistanceIcon", "ishara"]:
+                 "saadaHealth", "saadaSpeed", "saadaFlagIconRed", "saadaFlagIconBlue", "saadaDistanceIcon", "ishara",
+                 "ishara_ungli"]:
         fields[name] = tex + name + ".png"
     fields.update({
         "pause": style(tex + "button_pause.png"),

@@ -5,6 +5,11 @@ mergeInto(LibraryManager.library, {
   // One write of the data folder to IndexedDB at a time; a request meanwhile runs after it.
   $SwDataSync: { running: false, again: false, failed: false },
 
+  // A touch screen, known before the first finger: the game hints at touch steering, not keys.
+  sw_web_has_touch_screen: function () {
+    return navigator.maxTouchPoints > 0 ? 1 : 0;
+  },
+
   sw_web_storage_persistent: function () {
     return Module['swStorage'] && Module['swStorage'].persistent ? 1 : 0;
   },

@@ -92,6 +92,9 @@ class Input {
   virtual Vec3 acceleration() const = 0;
   // Whether a real accelerometer reports it; a desktop's acceleration comes from keys and sticks.
   virtual bool has_accelerometer() const = 0;
+  // Whether the player steers by holding a finger on a half of the screen: a touch screen and
+  // nothing to tilt (a phone's browser that gives the game no motion sensors).
+  virtual bool steers_by_touch() const { return false; }
   // Rotation rate of the device in degrees per second about its x (pitch), y (yaw) and z (roll)
   // axes; zero when it has no gyroscope. A desktop host derives it from mouse drags and keys.
   virtual Vec3 rotation_rate() const { return {}; }

@@ -137,6 +137,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("saadaFlagIconBlue", &controller::saadaFlagIconBlue)
       .field("saadaDistanceIcon", &controller::saadaDistanceIcon)
       .field("ishara", &controller::ishara)
+      .field("ishara_ungli", &controller::ishara_ungli)
       .field("pause", &controller::pause)
       .field("menu", &controller::menu)
       .field("restart", &controller::restart)

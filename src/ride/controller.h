@@ -95,7 +95,8 @@ class controller : public Behaviour {
   std::shared_ptr<Texture> kala, gstart_bg, new_game, redf, bluf, readyy, goo, successs, gover, gpaused, gpTxt, goTxt,
       title, saadaLevel, saadaKhabba, saadaSajja, saadaLine, saadaDistance, saadaHealth, saadaSpeed, saadaFlagIconRed,
       saadaFlagIconBlue, saadaDistanceIcon;
-  std::shared_ptr<Texture> ishara;  // how to steer and pause, for a player who has nothing to tilt
+  std::shared_ptr<Texture> ishara;        // how to steer and pause, for a player who has nothing to tilt
+  std::shared_ptr<Texture> ishara_ungli;  // the same for a player who steers with a finger
   // Overlay styles.
   GuiStyle pause, menu, restart, resume, ls_laal, ls_neela, new_ls, ls_score, ls_scoreLevel, loadText;
 

@@ -29,7 +29,8 @@ Rect right_eye(Rect left) { return {left.x + kEyeWidth, left.y, left.width, left
 class Hud {
  public:
   // `tilt`: the player has an accelerometer to steer with.
-  Hud(controller& c, Gui& g, bool tilt) : c_(c), g_(g), tilt_(tilt) {}
+  Hud(controller& c, Gui& g, const Input& input)
+      : c_(c), g_(g), tilt_(input.has_accelerometer()), finger_(input.steers_by_touch()) {}
 
   // Simple layout: once; VR layout: in the left half, then in the right.
   void twice(Rect simple, Rect left, const std::shared_ptr<Texture>& texture) {
@@ -71,7 +72,8 @@ class Hud {
     if (icon) twice({495, 525, 36, 42}, {175, 525, 36, 42}, *icon);
     if (style) twice_label(simple_text, left_text, text, *style);
     // Between the title and the mission, clear of the banners' corners.
-    if (!tilt_) twice({320, 258, 640, 130}, {48, 270, 544, 110}, c_.ishara);
+    if (!tilt_)
+      twice({320, 258, 640, 130}, {48, 270, 544, 110}, finger_ && c_.ishara_ungli ? c_.ishara_ungli : c_.ishara);
   }
 
   void running() {
@@ -197,7 +199,8 @@ class Hud {
 
   controller& c_;
   Gui& g_;
-  bool tilt_;
+  bool tilt_;    // an accelerometer steers: no hint
+  bool finger_;  // a finger on the screen's halves steers: its hint, not the keys'
 };
 
 }  // namespace
@@ -206,7 +209,7 @@ void controller::on_gui() {
   Gui& g = gui();
   g.set_matrix(Mat4::scale(
       {static_cast<float>(screen().width()) / native_width, static_cast<float>(screen().height()) / native_height, 1}));
-  Hud hud(*this, g, input().has_accelerometer());
+  Hud hud(*this, g, input());
   // The band sits under everything in the Simple layout.
   if (!mood) g.draw_texture({0, 0, 1280, 115}, kala);
   switch (phase_) {

@@ -195,16 +195,27 @@ TEST_F(SdlInputTest, TouchSteeringLeansByTheHalfAFingerHolds) {
 }
 
 TEST_F(SdlInputTest, FingersDoNotSteerWhenTouchSteeringIsOffOrThereIsAnAccelerometer) {
+  sdl.set_touch_steering(true);
+  feed(mouse_event(SDL_MOUSEBUTTONDOWN, 1000, 400));
+  frame();
+  EXPECT_FALSE(state.steers_by_touch()) << "a mouse is no touch screen: the keys are hinted";
+  feed(mouse_event(SDL_MOUSEBUTTONUP, 1000, 400));
+  sdl.set_touch_steering(false);
+
   feed(finger_event(SDL_FINGERDOWN, 1, 0.9f, 0.5f));
   for (int f = 0; f < 40; ++f) frame();
   EXPECT_EQ(state.acceleration().x, 0) << "off by default";
+  EXPECT_FALSE(state.steers_by_touch());
 
   sdl.set_touch_steering(true);
   EXPECT_FALSE(state.has_accelerometer());
+  frame();
+  EXPECT_TRUE(state.steers_by_touch()) << "a finger has been on the screen and nothing tilts";
   sdl.set_sensor_acceleration({0.25f, -0.9f, -0.3f});
   EXPECT_TRUE(state.has_accelerometer()) << "a host's reading is an accelerometer, so no keys are hinted";
   for (int f = 0; f < 40; ++f) frame();
   EXPECT_EQ(state.acceleration(), (Vec3{0.25f, -0.9f, -0.3f})) << "the sensor's reading, not the finger";
+  EXPECT_FALSE(state.steers_by_touch());
 }
 
 TEST_F(SdlInputTest, TheHostsGyroscopeTurnsTheHeadInPlaceOfTheMouse) {

@@ -257,17 +257,29 @@ TEST_F(Hud, MissionScreenShowsOnlyTheRunsMission) {
   }
 }
 
-TEST_F(Hud, TheControlsHintIsForAPlayerWithNothingToTilt) {
+TEST_F(Hud, TheControlsHintIsForAPlayerWithNothingToTiltAndShowsHowTheySteer) {
+  struct Case {
+    const char* what;
+    bool tilt, finger;
+    const char* hint;  // the picture's stem, or none
+  };
+  const Case cases[] = {
+      {"an accelerometer", true, false, nullptr},
+      {"keys only", false, false, "ishara"},
+      {"a finger on the screen", false, true, "ishara_ungli"},
+  };
   for (bool vr : {false, true}) {
-    for (bool tilt : {false, true}) {
-      SCOPED_TRACE(std::string(vr ? "VR" : "Simple") + (tilt ? ", an accelerometer" : ", keys only"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(vr ? "VR, " : "Simple, ") + c.what);
       start_ride(ride(3, 1, vr));
-      in().set_has_accelerometer(tilt);
+      in().set_has_accelerometer(c.tilt);
+      in().set_steers_by_touch(c.finger);
       gui_passes();
       List all = drawn();
-      const List& hint = vr ? kHintVr : kHintSimple;
+      List hint = vr ? kHintVr : kHintSimple;
+      for (Drawn& d : hint) d.what = c.hint ? c.hint : "ishara";
       bool shown = all.size() >= hint.size() && List(all.end() - static_cast<long>(hint.size()), all.end()) == hint;
-      EXPECT_EQ(shown, !tilt);
+      EXPECT_EQ(shown, c.hint != nullptr);
       ctl().enter(RunPhase::Ready);
       gui_passes();
       all = drawn();

@@ -326,6 +326,9 @@ const checks = {
     await game.screenshot(path.join(shots, 'phone-note.png'));
     await game.page.tap('#message-button');
     await game.started();
+    const hint = (s) => s.gui.find((i) => /ishara/.test(i.texture || ''));
+    const mission = await game.until('the mission screen', (s) => s.scene === 'ride' && hint(s), 20000);
+    assert.match(hint(mission).texture, /ishara_ungli/, 'the mission screen shows touch steering, not keys');
     await game.until('the go signal', (s) => s.scene === 'ride' && controller(s).shuru_kar_dia, 20000);
     const touch = game.page.touchscreen;
     const holdAt = (share) =>
@@ -335,7 +338,7 @@ const checks = {
     assert.ok(right > 1, `a finger on the right half steers right (${right})`);
     assert.ok(left < -1, `a finger on the left half steers left (${left})`);
     assert.equal(await game.page.evaluate(() => window.soundPeak), 0, 'the sound switched off plays nothing');
-    return `the note: "${text}"; touch steered ${right.toFixed(1)} right and ${left.toFixed(1)} left; no sound with it off`;
+    return `the note: "${text}"; the mission screen hinted touch steering; touch steered ${right.toFixed(1)} right and ${left.toFixed(1)} left; no sound with it off`;
   },
 
   // Installable, and after one visit the game starts with no network; a new build of the site

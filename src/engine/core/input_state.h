@@ -22,6 +22,7 @@ class InputState : public Input {
   // script); a component that is not a number reads as 0.
   void set_acceleration(Vec3 a);
   void set_has_accelerometer(bool present) { has_accelerometer_ = present; }
+  void set_steers_by_touch(bool on) { steers_by_touch_ = on; }
   void set_rotation_rate(Vec3 r) { rotation_rate_ = r; }
   void press_key(Key k) { pending_.push_back({Event::KeyDown, k}); }
   void release_key(Key k) { pending_.push_back({Event::KeyUp, k}); }
@@ -41,6 +42,7 @@ class InputState : public Input {
 
   Vec3 acceleration() const override { return acceleration_; }
   bool has_accelerometer() const override { return has_accelerometer_; }
+  bool steers_by_touch() const override { return steers_by_touch_; }
   Vec3 rotation_rate() const override { return rotation_rate_; }
   std::span<const Touch> touches() const override {
     return covered_ ? std::span<const Touch>() : std::span<const Touch>(touches_);
@@ -74,7 +76,8 @@ class InputState : public Input {
 
   Vec3 acceleration_;
   bool has_accelerometer_ = false;
-  Vec3 rotation_rate_;  // degrees per second
+  bool steers_by_touch_ = false;  // fingers on the screen's halves steer
+  Vec3 rotation_rate_;            // degrees per second
   std::vector<Pending> pending_;
   std::vector<std::string> pending_buttons_;
   std::vector<Touch> pending_touches_;

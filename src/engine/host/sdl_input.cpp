@@ -172,6 +172,7 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       int id = finger_for(e.tfinger.fingerId);
+      touched_ = true;
       // Finger positions come as 0..1 of the window.
       Vec2 p{e.tfinger.x * width, static_cast<float>(height) - e.tfinger.y * height};
       fingers_[e.tfinger.fingerId].position = p;
@@ -226,7 +227,9 @@ void SdlInput::update(float dt) {
   if (held(Key::Left) && !shift) steer -= 1;
   if (held(Key::D)) steer += 1;
   if (held(Key::A)) steer -= 1;
-  if (touch_steering_ && !accelerometer_ && !sensor_acceleration_) steer += touch_steer();
+  const bool by_touch = touch_steering_ && !accelerometer_ && !sensor_acceleration_;
+  input_.set_steers_by_touch(by_touch && touched_);
+  if (by_touch) steer += touch_steer();
   float pad = stick(pad_, SDL_CONTROLLER_AXIS_LEFTX);
   if (pad != 0) steer = pad;
   float before = tilt_.x();

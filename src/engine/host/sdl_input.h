@@ -40,8 +40,11 @@ class SdlInput {
   void set_sensor_acceleration(Vec3 g);
   void set_sensor_rotation_rate(Vec3 degrees_per_second) { sensor_rate_ = degrees_per_second; }
   // Without an accelerometer, a finger held on the left or right half of the screen leans the
-  // tilt as Left and Right do (a phone whose browser gives the game no motion sensors).
+  // tilt as Left and Right do (a phone whose browser gives the game no motion sensors). Once a
+  // finger has been on the screen, the game is told the player steers so.
   void set_touch_steering(bool on) { touch_steering_ = on; }
+  // The host knows the device has a touch screen before a finger is on it.
+  void set_touch_screen() { touched_ = true; }
 
  private:
   void key(SDL_Scancode code, bool down, bool repeat);
@@ -71,6 +74,7 @@ class SdlInput {
   std::optional<Vec3> sensor_acceleration_;  // g, the host's latest reading
   std::optional<Vec3> sensor_rate_;          // degrees per second, the host's latest reading
   bool touch_steering_ = false;
+  bool touched_ = false;  // a finger has been on the screen: the player has a touch screen
 };
 
 }  // namespace sw

@@ -21,6 +21,7 @@
 // web/host_library.js
 extern "C" {
 int sw_web_storage_persistent();
+int sw_web_has_touch_screen();
 char* sw_web_storage_problem();
 void sw_web_sync_data();
 int sw_web_open_url(const char* url);
@@ -68,6 +69,7 @@ class BrowserRun {
         stamp_(folder_stamp(engine.config().data_dir)) {
     engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
     host_.input().set_touch_steering(true);
+    if (sw_web_has_touch_screen()) host_.input().set_touch_screen();
     if (!persistent_) {
       char* why = sw_web_storage_problem();
       engine.log().warning(std::string("The browser keeps no data for this page (") + (why ? why : "") +
