@@ -57,6 +57,21 @@ TEST_F(RenderScene, DrawsMeshesWhereTheCameraLooksAndClearsTheRest) {
   EXPECT_EQ(h.renderer().stats().visible, 2);
 }
 
+// A cube wound inside out shows its far inner faces, and what is inside it comes through.
+TEST_F(RenderScene, ACubeShowsTheFaceTurnedToTheCameraAndHidesWhatIsInside) {
+  cube("Box", {0, 0, 0}, {1, 0, 0, 1}).transform().set_local_scale({4, 4, 4});
+  cube("Inside", {0, 0, 0}, {0, 1, 0, 1});
+  for (Vec3 side : {Vec3{0, 0, -1}, Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, -1, 0}}) {
+    Transform& eye = camera->transform();
+    eye.set_position(side * 10);
+    eye.look_at({0, 0, 0}, std::fabs(side.y) > 0.5f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
+    PixelImage img = h.frame();
+    std::string from =
+        "seen from " + std::to_string(side.x) + ", " + std::to_string(side.y) + ", " + std::to_string(side.z);
+    expect_near(img.pixel(160, 100), {1, 0, 0, 1}, from.c_str());
+  }
+}
+
 TEST_F(RenderScene, CullsWhatIsBehindTheCameraOrPastTheFarPlane) {
   cube("Ahead", {0, 0, 5}, {1, 0, 0, 1});
   cube("Behind", {0, 0, -5}, {0, 1, 0, 1});
