@@ -188,7 +188,10 @@ def scene():
         {"type": "FallbackAdsManager", "gameId": "4410573", "nonRewardedPlacement": "Interstitial_Android",
          "testMode": True}]}
     sound = {"name": "SoundSwitch", "components": [{"type": "audio_controller"}]}
-    ride = {"name": "ride", "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas, sound]}
+    # The controller fades the view in and out through this material's alpha.
+    cover = {"name": "Cover", "components": [{"type": "ViewCover", "material": "materials/ride/cover.json"}]}
+    ride = {"name": "ride",
+            "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas, sound, cover]}
     add_actors(ride, on_slope)
     ride_course.dress_segment(seg1, 1, 1101, 320, "Course/Segment1/Flags1", ["Course/Segment1/Bear"])
     ride_course.dress_segment(seg2, 2, 2202, 0, "Course/Segment2/Flags2", ["Course/Segment2/Panda"])

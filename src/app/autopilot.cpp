@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
+#include "engine/render/stereo_screen.h"
 #include "platform/physics.h"
 #include "ride/controller.h"
 #include "ride/course_geometry.h"
@@ -132,8 +133,9 @@ void Autopilot::tap_element(const std::string& path) {
 void Autopilot::tap_button(std::string_view id) {
   for (const GuiDrawItem& item : engine_.gui().draw_list().items) {
     if (item.kind != GuiDrawItem::Kind::Button || item.id != id) continue;
+    // Where it is seen: in front of each eye under a stereo camera.
     Rect r = item.screen_rect();
-    return tap({r.x + r.width / 2, r.y + r.height / 2});
+    return tap(engine_.stereo_screen().seen_point({r.x + r.width / 2, r.y + r.height / 2}));
   }
 }
 

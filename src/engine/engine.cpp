@@ -16,6 +16,7 @@
 #include "engine/gui/ui_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_assets.h"
+#include "engine/render/stereo_screen.h"
 #include "engine/tween/tween_service.h"
 #include "platform/render.h"
 
@@ -48,6 +49,11 @@ Engine::Engine(EngineConfig config) : EngineCore(std::move(config)) {
   s.gui = gui_.get();
   add_system(*gui_);
   add_system(*audio_);
+  // Under a stereo camera both GUIs are seen in front of each eye: taps land where they are seen.
+  stereo_screen_ = std::make_unique<StereoScreen>(screen());
+  add_system(*stereo_screen_);
+  ui_->set_pointer_map([this](Vec2 p) { return stereo_screen_->layers_point(p); });
+  gui_->set_pointer_map([this](Vec2 p) { return stereo_screen_->layers_point(p); });
   add_dump_section("gui", [this] { return gui_->dump(); });
   add_dump_section("ui", [this] { return ui_->dump(); });
 }
@@ -60,6 +66,7 @@ Engine::~Engine() {
   remove_system(*ui_);
   remove_system(*gui_);
   remove_system(*audio_);
+  remove_system(*stereo_screen_);
 }
 
 }  // namespace sw

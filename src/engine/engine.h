@@ -14,6 +14,7 @@ class AudioSystem;
 class UiSystem;
 class GuiSystem;
 class TweenService;
+class StereoScreen;
 
 class Engine : public EngineCore {
  public:
@@ -24,6 +25,8 @@ class Engine : public EngineCore {
   GuiSystem& gui() { return *gui_; }
   UiSystem& ui() { return *ui_; }
   AudioSystem& audio() { return *audio_; }
+  // Where the 2D layers are seen while a stereo camera draws.
+  const StereoScreen& stereo_screen() const { return *stereo_screen_; }
 
  private:
   std::unique_ptr<PhysicsWorld> physics_;
@@ -31,6 +34,7 @@ class Engine : public EngineCore {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<GuiSystem> gui_;
+  std::unique_ptr<StereoScreen> stereo_screen_;
 };
 
 }  // namespace sw

@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "engine/core/asset_cache.h"
+#include "engine/render/stereo_layout.h"
+#include "engine/render/view_cover.h"
 #include "platform/render.h"
 #include "render/render_harness.h"
 
@@ -241,6 +243,42 @@ TEST_F(RenderScene, TheScreenCanvasFloatsInFrontOfEachEyeKeptToItsRectangle) {
   img = h.frame();
   expect_near(img.pixel(80, 100), {0, 1, 0, 1}, "left eye through the lens");
   expect_near(img.pixel(240, 100), {0, 1, 0, 1}, "right eye through the lens");
+}
+
+// The fade's cover darkens the world and nothing drawn above it, flat and in each eye; the
+// overlay GUI is seen in each eye exactly where the layout says a tap finds it.
+TEST_F(RenderScene, TheCoverGoesOverTheWorldAndUnderTheOverlayInEveryEye) {
+  cube("World", {0, 0, 10}, {1, 1, 1, 1}).transform().set_local_scale({40, 40, 1});
+  auto cover_colour = material({0, 0, 0, 0.5f});
+  h.t().object("Cover").add_component<ViewCover>().material = cover_colour;
+  h.renderer().set_gui_layer([](Canvas2D& c, const LayerContext&) { c.fill({140, 80, 40, 40}, {0, 1, 0, 1}); });
+  auto& stereo = camera->game_object().add_component<StereoCamera>();
+  struct Case {
+    bool stereo, lens;
+  };
+  for (Case k : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "stereo " << k.stereo << ", lens " << k.lens);
+    stereo.set_enabled(k.stereo);
+    stereo.distortion = k.lens;
+    const StereoLayout layout = stereo_layout(*camera, stereo, 320, 200);
+    std::vector<std::pair<Vec2, Vec2>> views;  // the overlay's square and the world above it, as seen
+    if (k.stereo) {
+      for (int e = 0; e < 2; ++e) {
+        const Rect& eye = layout.eyes[static_cast<size_t>(e)].viewport;
+        views.push_back({layout.seen_point(e, {160, 100}), {eye.x + eye.width / 2, eye.y + eye.height * 0.2f}});
+      }
+    } else {
+      views.push_back({{160, 100}, {160, 20}});
+    }
+    for (auto [alpha, world] : {std::pair{0.5f, 0.5f}, {0.0f, 1.0f}, {1.075f, 0.0f}}) {
+      cover_colour->color.a = alpha;  // a fade's last step may overshoot
+      PixelImage img = h.frame();
+      for (auto [square, above] : views) {
+        expect_near(img.pixel(int(square.x), int(square.y)), {0, 1, 0, 1}, "the overlay over the cover");
+        expect_near(img.pixel(int(above.x), int(above.y)), {world, world, world, 1}, "the world under the cover");
+      }
+    }
+  }
 }
 
 TEST_F(RenderScene, ABackdropGivesWayToWhatItMeetsYetStaysInFrontOfTheSky) {

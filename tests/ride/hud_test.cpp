@@ -1,6 +1,8 @@
 #include <filesystem>
 
 #include "engine/gui/gui_system.h"
+#include "engine/render/stereo_screen.h"
+#include "engine/render/view_cover.h"
 #include "ride_fixture.h"
 
 namespace sw::test {
@@ -477,6 +479,42 @@ TEST_F(Hud, ControlsUnderTheLoadingOverlayDoNothing) {
   seconds(1.5);
   EXPECT_TRUE(ctl().isgp);
   EXPECT_EQ(clock().time_scale(), 0);
+}
+
+// In VR the overlay is seen in front of each eye: a tap on either eye's resume button resumes, and
+// one where the flat screen would have it does nothing.
+TEST_F(Hud, VrPauseControlsActWhereEitherEyeShowsThem) {
+  struct Case {
+    const char* where;
+    int eye;  // -1: the flat screen's place
+    bool resumes;
+  };
+  for (Case c : {Case{"the left eye", 0, true}, Case{"the right eye", 1, true}, Case{"the flat place", -1, false}}) {
+    SCOPED_TRACE(c.where);
+    start_ride(ride(3, 1, true));
+    ride_to_go();
+    in().press_key(Key::Escape);
+    frame();
+    in().release_key(Key::Escape);
+    frame();
+    ASSERT_TRUE(ctl().isgp);
+    auto layout = t->engine().stereo_screen().layout();
+    ASSERT_TRUE(layout);
+    const Vec2 resume{1115, 580};  // the button's middle
+    tap(c.eye < 0 ? resume : layout->seen_point(c.eye, resume));
+    EXPECT_EQ(ctl().isloading, c.resumes);
+  }
+}
+
+// The cover the run fades is the one the renderer lays over the view.
+TEST_F(Hud, TheRunFadesTheCoverThatIsDrawnOverTheView) {
+  start_ride();
+  const ViewCover* cover = nullptr;
+  t->world().for_each_object([&](GameObject& o) { cover = cover ? cover : o.get_component<ViewCover>(); });
+  ASSERT_TRUE(cover);
+  EXPECT_TRUE(cover->is_active_and_enabled());
+  EXPECT_EQ(cover->material.get(), ctl().mat.get());
+  EXPECT_GT(cover->material->color.a, 0.9f);  // opaque as the run starts
 }
 
 TEST_F(Hud, VrGameOverCountsTheRestartDown) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ inline Rect transform_rect(const Mat4& m, const Rect& r) {
   float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
 }
+
+// Where a point of the screen as the player sees it (pixels, y down) lies on a GUI's own screen,
+// for a GUI shown elsewhere than over the screen (in front of each eye of a stereo camera); none
+// where that GUI is not seen.
+using PointerMap = std::function<std::optional<Vec2>(Vec2)>;
 
 // One call of the immediate-mode GUI in the repaint pass.
 struct GuiDrawItem {

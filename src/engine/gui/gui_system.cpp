@@ -33,12 +33,14 @@ std::vector<GuiSystem::PassEvent> GuiSystem::frame_events() const {
   return events;
 }
 
-Vec2 GuiSystem::pointer() const {
+std::optional<Vec2> GuiSystem::locate_pointer() const {
   Vec2 p = input_.mouse_position();
-  return {p.x, static_cast<float>(screen_.height()) - p.y};
+  Vec2 seen{p.x, static_cast<float>(screen_.height()) - p.y};
+  return pointer_map_ ? pointer_map_(seen) : seen;
 }
 
 void GuiSystem::overlay() {
+  pointer_ = locate_pointer();
   for (const PassEvent& e : frame_events()) run_pass(e);
   event_ = {};
   current_ = nullptr;
@@ -72,7 +74,7 @@ void GuiSystem::label(const Rect& rect, std::string_view text, const GuiStyle& s
 
 bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& style, std::string_view id) {
   Rect on_screen = transform_rect(matrix_, rect);
-  bool over = on_screen.contains(pointer());
+  bool over = pointer_ && on_screen.contains(*pointer_);
   bool is_hot = hot_ && hot_->owner == current_ && hot_->screen == on_screen;
   switch (event_.type) {
     case GuiEventType::MouseDown:

@@ -33,6 +33,9 @@ class GuiSystem : public Gui, public EngineSystem {
   // Layout, one pass per input event of this frame, repaint.
   void overlay() override;
 
+  // Taps land where the GUI is seen (unset: over the screen).
+  void set_pointer_map(PointerMap map) { pointer_map_ = std::move(map); }
+
   // The last repaint pass's drawing.
   const GuiDrawList& draw_list() const { return list_; }
   // The state dump's "gui" section.
@@ -48,7 +51,8 @@ class GuiSystem : public Gui, public EngineSystem {
     Rect screen;
   };
   std::vector<PassEvent> frame_events() const;
-  Vec2 pointer() const;  // screen pixels, y down
+  // The pointer on the GUI's screen (pixels, y down); none where the GUI is not seen.
+  std::optional<Vec2> locate_pointer() const;
   void run_pass(const PassEvent& e);
 
   World& world_;
@@ -58,6 +62,8 @@ class GuiSystem : public Gui, public EngineSystem {
   PassEvent event_;                     // Used outside the passes: nothing reacts
   const Behaviour* current_ = nullptr;  // whose on_gui is running
   std::optional<HotControl> hot_;
+  PointerMap pointer_map_;
+  std::optional<Vec2> pointer_;  // this frame's, for every pass
   GuiDrawList list_;
 };
 

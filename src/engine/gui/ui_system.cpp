@@ -19,9 +19,15 @@ void UiSystem::on_component_inactive(Component& c) {
   if (auto* canvas = dynamic_cast<Canvas*>(&c)) std::erase(canvases_, canvas);
 }
 
-Vec2 UiSystem::pointer() const {
+std::optional<Vec2> UiSystem::pointer() const {
   Vec2 p = input_.mouse_position();
-  return {p.x, static_cast<float>(screen_.height()) - p.y};
+  Vec2 seen{p.x, static_cast<float>(screen_.height()) - p.y};
+  return pointer_map_ ? pointer_map_(seen) : seen;
+}
+
+Button* UiSystem::button_at_pointer() const {
+  auto p = pointer();
+  return p ? button_at(*p) : nullptr;
 }
 
 void UiSystem::rebuild() {
@@ -100,12 +106,12 @@ Button* UiSystem::button_at(Vec2 p) const {
   return nullptr;
 }
 
-void UiSystem::press() { pressed_ = Ref<Button>(button_at(pointer())); }
+void UiSystem::press() { pressed_ = Ref<Button>(button_at_pointer()); }
 
 void UiSystem::release() {
   Button* target = pressed_.get();
   pressed_.reset();
-  if (target && button_at(pointer()) == target) target->click();
+  if (target && button_at_pointer() == target) target->click();
 }
 
 void UiSystem::overlay() {

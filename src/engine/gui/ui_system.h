@@ -31,6 +31,8 @@ class UiSystem : public EngineSystem {
   // The button whose image lies on top at a screen point (pixels, y down), if any; as laid out
   // in the last rebuild.
   Button* button_at(Vec2 screen_point) const;
+  // Taps land where the canvas is seen (unset: over the screen).
+  void set_pointer_map(PointerMap map) { pointer_map_ = std::move(map); }
   // Lays the canvases out now.
   void rebuild();
   // The state dump's "ui" section.
@@ -38,7 +40,8 @@ class UiSystem : public EngineSystem {
 
  private:
   void add_element(GameObject& object, const Rect& rect, const Canvas& canvas, const Mat4& canvas_to_world);
-  Vec2 pointer() const;
+  std::optional<Vec2> pointer() const;  // on the canvases' screen; none where they are not seen
+  Button* button_at_pointer() const;
   void press();
   void release();
 
@@ -48,6 +51,7 @@ class UiSystem : public EngineSystem {
   UiDrawList list_;
   std::vector<Ref<GameObject>> item_objects_;  // object of each item
   Ref<Button> pressed_;                        // the button the pointer went down on
+  PointerMap pointer_map_;
 };
 
 void register_ui_types(Registry& registry);

@@ -1,3 +1,4 @@
+#include "engine/render/view_cover.h"
 #include "platform/input.h"
 #include "platform/reflect.h"
 #include "platform/render.h"
@@ -103,6 +104,7 @@ void register_render_types(Registry& registry) {
   registry.add<Light>();
   registry.add<RenderSettings>();
   registry.add<StereoCamera>();
+  registry.add<ViewCover>();
 }
 
 }  // namespace sw

@@ -8,6 +8,8 @@
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
+#include "engine/render/stereo_layout.h"
+#include "engine/render/view_cover.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -94,6 +96,8 @@ void Renderer::on_component_active(Component& c) {
     add_unique(settings_, s);
   else if (auto* st = dynamic_cast<StereoCamera*>(&c))
     add_unique(stereos_, st);
+  else if (auto* cover = dynamic_cast<ViewCover*>(&c))
+    add_unique(covers_, cover);
 }
 
 void Renderer::on_component_inactive(Component& c) {
@@ -107,6 +111,8 @@ void Renderer::on_component_inactive(Component& c) {
     remove(settings_, s);
   else if (auto* st = dynamic_cast<StereoCamera*>(&c))
     remove(stereos_, st);
+  else if (auto* cover = dynamic_cast<ViewCover*>(&c))
+    remove(covers_, cover);
 }
 
 void Renderer::add_top_layer(int order, Layer layer) {
@@ -189,12 +195,14 @@ void Renderer::render() {
   capture_scales_.clear();
   // The enlarged pass goes first: the window's frame is drawn last and stays.
   std::stable_sort(passes_.begin(), passes_.end(), [](const Pass& a, const Pass& b) { return a.scale > b.scale; });
-  for (Pass& p : passes_) draw_scene(p);
 }
 
+// After the GUI passes: in stereo the overlay goes into each eye before the lens pass, so the
+// whole frame is drawn once this frame's GUI is known.
 void Renderer::overlay() {
   if (!drawing_) return;
   for (Pass& p : passes_) {
+    draw_scene(p);
     draw_layers(p);
     if (p.keep) captures_.emplace_back(static_cast<int>(p.scale), read_back(*p.target));
   }
@@ -220,15 +228,10 @@ void Renderer::draw_scene(Pass& pass) {
 }
 
 void Renderer::draw_camera(Camera& cam, Pass& pass, const Lighting& lighting) {
-  const int tw = pass.target->width(), th = pass.target->height();
-  Rect v = cam.viewport;
-  v.x = clamp01(v.x);
-  v.y = clamp01(v.y);
-  v.width = clamp(v.width, 0.0f, 1.0f - v.x);
-  v.height = clamp(v.height, 0.0f, 1.0f - v.y);
-  int vx = static_cast<int>(std::lround(v.x * tw)), vw = static_cast<int>(std::lround(v.width * tw));
-  int vh = static_cast<int>(std::lround(v.height * th));
-  int vy = th - static_cast<int>(std::lround(v.y * th)) - vh;  // GL counts rows from the bottom
+  const int th = pass.target->height();
+  const Rect v = viewport_pixels(cam, pass.target->width(), th);
+  const int vx = static_cast<int>(v.x), vw = static_cast<int>(v.width), vh = static_cast<int>(v.height);
+  const int vy = th - static_cast<int>(v.y) - vh;  // GL counts rows from the bottom
   if (vw <= 0 || vh <= 0) return;
   ++stats_.cameras;
   StereoCamera* stereo = stereo_of(cam);
@@ -290,9 +293,7 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
                   {view::Frustum::from(proj * view::look_from(apex, rot)), centre,
                    lighting.reach() + stereo.eye_separation * 0.5f, lens ? kEyeResolution : 1.0f},
                   counts);
-  // The canvas floats at canvas_distance: each eye sees it shifted by half the eye separation.
-  float parallax =
-      stereo.canvas_distance > 0.01f ? proj.m[0] * (stereo.eye_separation * 0.5f) / stereo.canvas_distance : 0;
+  const StereoLayout layout = stereo_layout(cam, stereo, engine_.screen().width(), engine_.screen().height());
 
   for (int e = 0; e < 2; ++e) {
     float side = e == 0 ? -1.0f : 1.0f;
@@ -309,7 +310,7 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
     }
     scene_->draw(eye, lighting, cam, counts);
     draw_world_layer(eye);
-    if (canvas_layer_) draw_canvas_in_eye(lens ? eyes_ : *pass.target, stereo, eye, -side * parallax);
+    draw_in_eye(lens ? eyes_ : *pass.target, eye, layout.eyes[static_cast<size_t>(e)]);
     // The driver draws the first eye while the second is handed over: the lens pass has to
     // wait for both.
     if (e == 0) glFlush();
@@ -330,32 +331,57 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   stats_.triangles += counts.triangles;
 }
 
-void Renderer::draw_canvas_in_eye(const gl::RenderTarget& bound, const StereoCamera& stereo, const EyeView& eye,
-                                  float parallax) {
-  // A head-locked picture of the screen in the middle of the eye, shifted by the eye's parallax,
-  // drawn straight into it and kept to its own rectangle as the screen would keep it.
-  const float sw = static_cast<float>(std::max(1, engine_.screen().width()));
-  const float sh = static_cast<float>(std::max(1, engine_.screen().height()));
-  const float w = eye.width * clamp(stereo.canvas_fill, 0.05f, 1.0f), h = w * sh / sw;
-  const float cx = eye.x + eye.width * 0.5f + parallax * eye.width * 0.5f;
-  const float cy = bound.height() - (eye.y + eye.height * 0.5f);  // rows from the top
-  LayerContext ctx{bound.width(), bound.height(), w / sw, true, Mat4::scale({w / sw, h / sh, 1})};
-  ctx.to_target.m[12] = cx - w * 0.5f;
-  ctx.to_target.m[13] = cy - h * 0.5f;
-  // GL counts scissor rows from the bottom; the rectangle stays inside the eye.
-  const int x0 = std::max(eye.x, static_cast<int>(std::floor(cx - w * 0.5f)));
-  const int x1 = std::min(eye.x + eye.width, static_cast<int>(std::ceil(cx + w * 0.5f)));
-  const int y0 = std::max(eye.y, static_cast<int>(std::floor(bound.height() - (cy + h * 0.5f))));
-  const int y1 = std::min(eye.y + eye.height, static_cast<int>(std::ceil(bound.height() - (cy - h * 0.5f))));
-  if (x1 <= x0 || y1 <= y0) return;
+void Renderer::draw_in_eye(const gl::RenderTarget& bound, const EyeView& eye, const StereoLayout::Eye& place) {
+  const float bh = static_cast<float>(bound.height());
+  const Rect whole{static_cast<float>(eye.x), bh - static_cast<float>(eye.y + eye.height),
+                   static_cast<float>(eye.width), static_cast<float>(eye.height)};  // rows from the top
   glViewport(0, 0, bound.width(), bound.height());
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, y0, x1 - x0, y1 - y0);
-  canvas_->begin(bound.width(), bound.height());
-  canvas_->set_transform(ctx.to_target);
-  canvas_layer_(*canvas_, ctx);
-  canvas_->end();
+  glScissor(eye.x, eye.y, eye.width, eye.height);
+  draw_covers(bound.width(), bound.height(), whole);
+  // The screen's 2D layers, head-locked in the eye's middle and shifted by its parallax, kept to
+  // their own rectangle as the screen would keep them.
+  const Rect r{whole.x + place.layers.x * whole.width, whole.y + place.layers.y * whole.height,
+               place.layers.width * whole.width, place.layers.height * whole.height};
+  const float sw = static_cast<float>(std::max(1, engine_.screen().width()));
+  const float sh = static_cast<float>(std::max(1, engine_.screen().height()));
+  LayerContext ctx{bound.width(), bound.height(), r.width / sw, true, Mat4::scale({r.width / sw, r.height / sh, 1})};
+  ctx.to_target.m[12] = r.x;
+  ctx.to_target.m[13] = r.y;
+  // GL counts scissor rows from the bottom; the rectangle stays inside the eye.
+  const int x0 = std::max(eye.x, static_cast<int>(std::floor(r.x)));
+  const int x1 = std::min(eye.x + eye.width, static_cast<int>(std::ceil(r.x_max())));
+  const int y0 = std::max(eye.y, static_cast<int>(std::floor(bh - r.y_max())));
+  const int y1 = std::min(eye.y + eye.height, static_cast<int>(std::ceil(bh - r.y)));
+  if (x1 > x0 && y1 > y0) {
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    if (canvas_layer_) run_layer(canvas_layer_, ctx);
+    if (gui_layer_) run_layer(gui_layer_, ctx);
+  }
   glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::run_layer(const Layer& layer, const LayerContext& ctx) {
+  canvas_->begin(ctx.width, ctx.height);
+  canvas_->set_transform(ctx.to_target);
+  layer(*canvas_, ctx);
+  canvas_->end();
+  stats_.draw_calls += canvas_->take_draw_calls();
+}
+
+void Renderer::draw_covers(int target_width, int target_height, const Rect& area) {
+  if (covers_.empty()) return;
+  canvas_->begin(target_width, target_height);
+  for (const ViewCover* cover : covers_) {
+    if (!cover->material) continue;
+    Color c = cover->material->color;
+    c.a = clamp01(c.a);  // a fade's last step may overshoot either end
+    if (cover->material->texture)
+      canvas_->image(area, cover->material->texture, c);
+    else
+      canvas_->fill(area, c);
+  }
+  canvas_->end();
   stats_.draw_calls += canvas_->take_draw_calls();
 }
 
@@ -363,17 +389,13 @@ void Renderer::draw_layers(Pass& pass) {
   bind_target(pass);
   const int w = pass.target->width(), h = pass.target->height();
   LayerContext ctx{w, h, pass.scale, any_stereo_, Mat4::scale({pass.scale, pass.scale, 1})};
-  auto run = [&](const Layer& layer) {
-    canvas_->begin(w, h);
-    canvas_->set_transform(ctx.to_target);
-    layer(*canvas_, ctx);
-    canvas_->end();
-    stats_.draw_calls += canvas_->take_draw_calls();
-  };
-  // In stereo the canvas was already put in front of each eye.
-  if (canvas_layer_ && !any_stereo_) run(canvas_layer_);
-  if (gui_layer_) run(gui_layer_);
-  for (const auto& [order, layer] : top_layers_) run(layer);
+  // In stereo the cover, the canvas and the overlay GUI went into each eye.
+  if (!any_stereo_) {
+    draw_covers(w, h, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+    if (canvas_layer_) run_layer(canvas_layer_, ctx);
+    if (gui_layer_) run_layer(gui_layer_, ctx);
+  }
+  for (const auto& [order, layer] : top_layers_) run_layer(layer, ctx);
 }
 
 PixelImage Renderer::read_back(const gl::RenderTarget& target) const {

@@ -1,6 +1,6 @@
-// The engine's renderer: draws every active camera's view, the screen canvas, the overlay GUI
-// and whatever else is registered as a layer on top, into an offscreen target that the host
-// shows in its window or keeps as a screenshot. Needs a current OpenGL 3.3 (or GLES 3) context.
+// The engine's renderer: draws every active camera's view, the view covers, the screen canvas, the
+// overlay GUI and whatever else is registered as a layer on top, into an offscreen target that the
+// host shows in its window or keeps as a screenshot. Needs a current OpenGL 3.3 (or GLES 3) context.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,13 @@
 #include "engine/render/gl_objects.h"
 #include "engine/render/lens_pass.h"
 #include "engine/render/scene_pass.h"
+#include "engine/render/stereo_layout.h"
 #include "platform/render.h"
 
 namespace sw {
 
 class EngineCore;
+class ViewCover;
 
 // A picture read back from the GPU: RGBA, top row first.
 struct PixelImage {
@@ -51,7 +53,7 @@ struct FrameStats {
 struct LayerContext {
   int width = 0, height = 0;
   float scale = 1;      // target pixels a screen pixel is
-  bool stereo = false;  // a stereo camera is drawing: the canvas goes in front of each eye
+  bool stereo = false;  // a stereo camera is drawing: the layer goes in front of each eye
   Mat4 to_target;       // screen pixels (y down) to target pixels (y down): scale, then offset
 };
 
@@ -73,8 +75,9 @@ class Renderer : public EngineSystem {
   void render() override;
   void overlay() override;
 
-  // The screen canvas (drawn flat, or in front of each eye in stereo) and the layers above the
-  // overlay GUI; each is called every drawn frame, layers in increasing order.
+  // The screen canvas and the overlay GUI (drawn flat, or in front of each eye in stereo, as
+  // stereo_layout places them) and the layers above them over the whole screen; each is called
+  // every drawn frame, top layers in increasing order.
   void set_canvas_layer(Layer layer) { canvas_layer_ = std::move(layer); }
   void set_gui_layer(Layer layer) { gui_layer_ = std::move(layer); }
   // Drawn inside every view after its meshes, with that view's view-projection matrix.
@@ -116,8 +119,11 @@ class Renderer : public EngineSystem {
   void draw_camera(Camera& camera, Pass& pass, const Lighting& lighting);
   void draw_stereo(Camera& camera, StereoCamera& stereo, Pass& pass, const Lighting& lighting, int vx, int vy, int vw,
                    int vh);
-  void draw_canvas_in_eye(const gl::RenderTarget& bound, const StereoCamera& stereo, const EyeView& eye,
-                          float parallax);
+  // The cover over the whole eye, then the canvas and the overlay GUI where the layout floats them.
+  void draw_in_eye(const gl::RenderTarget& bound, const EyeView& eye, const StereoLayout::Eye& place);
+  void run_layer(const Layer& layer, const LayerContext& ctx);
+  // The view covers over `area` (target pixels, y down) of the bound target of that size.
+  void draw_covers(int target_width, int target_height, const Rect& area);
   Lighting lighting() const;
   PixelImage read_back(const gl::RenderTarget& target) const;
   StereoCamera* stereo_of(const Camera& camera) const;
@@ -137,6 +143,7 @@ class Renderer : public EngineSystem {
   std::vector<Light*> lights_;
   std::vector<RenderSettings*> settings_;
   std::vector<StereoCamera*> stereos_;
+  std::vector<ViewCover*> covers_;
   Layer canvas_layer_, gui_layer_;
   WorldLayer world_layer_;
   void draw_world_layer(const EyeView& eye);
