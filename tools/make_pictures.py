@@ -401,6 +401,19 @@ def draw(recipe):
         c.putalpha(v)
         p.img = c.resize((w * SS, h * SS))
         p.d = ImageDraw.Draw(p.img)
+    elif kind == "edges":
+        # Strongest at the edges, clear from `reach` of each side inwards; corners as strong as edges.
+        reach = recipe.get("reach", 0.4)
+        v = Image.new("L", (w, h), 0)
+        for y in range(h):
+            fy = min(y + 0.5, h - y - 0.5) / (h * reach)
+            for x in range(w):
+                f = min(fy, min(x + 0.5, w - x - 0.5) / (w * reach))
+                v.putpixel((x, y), int(recipe["alpha"] * max(0.0, 1 - f) ** 1.6))
+        c = Image.new("RGBA", (w, h), col(recipe["colour"]))
+        c.putalpha(v)
+        p.img = c.resize((w * SS, h * SS))
+        p.d = ImageDraw.Draw(p.img)
     elif kind == "wood_panel":
         m = recipe.get("margin", 8)
         inner = wood_panel(p, (m, m, w - m, h - m * 1.6), recipe.get("radius", 24), recipe.get("light", False))

@@ -90,6 +90,7 @@ def controller():
     snd = "sounds/ride/"
     fields = {
         "mat": "materials/ride/cover.json",
+        "chamak": "materials/ride/hit_flash.json",
         "cnvs": "Canvas",
         "lvl_txt": "Canvas/LevelText", "speed_txt": "Canvas/SpeedText", "dis_txt": "Canvas/DistanceText",
         "health_txt": "Canvas/HealthText",
@@ -188,10 +189,12 @@ def scene():
         {"type": "FallbackAdsManager", "gameId": "4410573", "nonRewardedPlacement": "Interstitial_Android",
          "testMode": True}]}
     sound = {"name": "SoundSwitch", "components": [{"type": "audio_controller"}]}
-    # The controller fades the view in and out through this material's alpha.
+    # The controller flashes a hit at the view's edges and fades the view in and out through these
+    # materials' alpha; the fade's cover comes last, over the flash.
+    flash = {"name": "HitFlash", "components": [{"type": "ViewCover", "material": "materials/ride/hit_flash.json"}]}
     cover = {"name": "Cover", "components": [{"type": "ViewCover", "material": "materials/ride/cover.json"}]}
     ride = {"name": "ride",
-            "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas, sound, cover]}
+            "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas, sound, flash, cover]}
     add_actors(ride, on_slope)
     ride_course.dress_segment(seg1, 1, 1101, 320, "Course/Segment1/Flags1", ["Course/Segment1/Bear"])
     ride_course.dress_segment(seg2, 2, 2202, 0, "Course/Segment2/Flags2", ["Course/Segment2/Panda"])

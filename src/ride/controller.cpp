@@ -1,5 +1,6 @@
 #include "ride/controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/custom_events.h"
@@ -61,6 +62,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("target_red", &controller::target_red)
       .field("target_blue", &controller::target_blue)
       .field("mat", &controller::mat)
+      .field("chamak", &controller::chamak)
       .field("native_width", &controller::native_width)
       .field("native_height", &controller::native_height)
       .field("taqat", &controller::taqat)
@@ -76,6 +78,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("mood", &controller::mood)
       .field("isloading", &controller::isloading)
       .field("iscomplete", &controller::iscomplete)
+      .field("chot", &controller::chot)
       .field("cnvs", &controller::cnvs)
       .field("lvl_txt", &controller::lvl_txt)
       .field("speed_txt", &controller::speed_txt)
@@ -279,6 +282,7 @@ void controller::update() {
     pause_run();
   }
   step_fade();
+  step_hit_flash();
 }
 
 void controller::find_ads() {
@@ -352,6 +356,16 @@ void controller::step_fade() {
     else
       mat->color.a = a - kFadeOutStep;
   }
+}
+
+// The last hit's flash, fading in real time: a hit that ends the run stops the clock.
+void controller::step_hit_flash() {
+  if (!chamak) return;
+  const double since = time().unscaled_time() - chot_ka_waqt;
+  float strength = 0;
+  if (chot_ka_waqt >= 0 && since < kHitFlashSeconds)
+    strength = std::min(chot, kFullHit) / kFullHit * (1 - static_cast<float>(since) / kHitFlashSeconds);
+  chamak->color.a = strength;
 }
 
 // Paused: by the back key at once, by the pause control with its banners half a second later.

@@ -1,5 +1,6 @@
 // The ride: one run from countdown to outcome. Mission choice, steering, distance and speed,
-// contacts and health, the end sequences with their ad cues and analytics, the cover fade.
+// contacts and health with the feel of a hit, the end sequences with their ad cues and analytics,
+// the cover fade.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,12 @@ class controller : public Behaviour {
   static constexpr float kTiltGain = 70;
   static constexpr float kSegmentLength = course::kSegmentLength;
   static constexpr float kSegmentDrop = course::kSegmentDrop;
+  // How a hurdle hit is felt: the health a hit costs for the fullest flash and shake (a dry branch
+  // at speed), how long each lasts in real time, and the shake's reach in world units.
+  static constexpr float kFullHit = 16;
+  static constexpr float kHitFlashSeconds = 0.45f;
+  static constexpr float kHitShakeSeconds = 0.3f;
+  static constexpr float kViewShake = 0.25f;
 
   static inline int32_t level = 1;  // current level; survives scene loads
 
@@ -51,8 +58,9 @@ class controller : public Behaviour {
   int32_t blue_count = 0;
   int32_t target_red = 0;
   int32_t target_blue = 0;
-  std::shared_ptr<Material> mat;  // the cover; only its alpha changes
-  float native_width = 1280;      // virtual GUI canvas
+  std::shared_ptr<Material> mat;     // the cover; only its alpha changes
+  std::shared_ptr<Material> chamak;  // red at the view's edges, flashed by its alpha on a hurdle hit
+  float native_width = 1280;         // virtual GUI canvas
   float native_height = 800;
   float taqat = 100;              // health, percent; not clamped
   float speed = 0;                // world units per second
@@ -68,6 +76,8 @@ class controller : public Behaviour {
   bool isloading = false;         // loading overlay
   bool iscomplete = false;        // mission complete has started
   bool outcome_sent = false;      // the run's outcome event has gone out: it is final
+  float chot = 0;                 // health the last hurdle hit cost: its flash and shake scale by it
+  double chot_ka_waqt = -1;       // unscaled time of that hit; negative: none yet
 
   // Scene references.
   Ref<GameObject> cnvs;  // VR HUD canvas
@@ -159,9 +169,12 @@ class controller : public Behaviour {
   void count_up_countdown();
   void count_down_restart();
   void step_fade();
+  void step_hit_flash();
 
   // What the contacts do (controller_contacts.cpp).
   void hit_hurdle(float loss_min, float loss_max, const std::shared_ptr<AudioClip>& sound);
+  // A hit that cost health is felt: the view's edges flash and it shakes, more for a bigger loss.
+  void feel_hit(float loss);
   void meet_creature();
   void move_segment_ahead(const Ref<GameObject>& moved, const Ref<GameObject>& behind);
   void take_flag();

@@ -1,11 +1,13 @@
 // What the rider meets on the course, by the other object's tag and name: hurdles cost health by
 // the speed, the creature and the end volume fail the run, flags count for a flag mission and
 // the markers move the course segments ahead.
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "ride/controller.h"
 
@@ -89,13 +91,26 @@ void controller::on_trigger_enter(Collider& other) {
 }
 
 void controller::hit_hurdle(float loss_min, float loss_max, const std::shared_ptr<AudioClip>& sound) {
-  taqat -= random().range(loss_min, loss_max) * speed / 5;
+  const float loss = random().range(loss_min, loss_max) * speed / 5;
+  taqat -= loss;
+  feel_hit(loss);
   // After the run is over a hurdle only costs: it never ends the run a second time.
   if (taqat <= 0 && !is_over(phase_)) {
     play(marne_ki_awaz);
     start_sequence(game_over());
   } else {
     play(sound);
+  }
+}
+
+void controller::feel_hit(float loss) {
+  if (loss <= 0) return;  // a rider standing still loses nothing
+  chot = loss;
+  chot_ka_waqt = time().unscaled_time();
+  // Real time: a hit that ends the run stops the clock, and the view must not stay shaken.
+  if (cb_cam && cb_cam->transform().child_count() > 0) {
+    const float k = std::min(loss, kFullHit) / kFullHit * kViewShake;
+    tweens().shake_position(cb_cam->transform().child(0), kHitShakeSeconds, {k, k, k * 0.5f}, true);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <optional>
 
 #include "engine/core/random_service.h"
+#include "engine/gui/gui_system.h"
+#include "engine/render/view_cover.h"
 #include "platform/tween.h"
 #include "ride_fixture.h"
 
@@ -40,6 +42,58 @@ TEST_F(Contacts, HurdleCostsBySpeedAndKind) {
     EXPECT_EQ(count_sound(c.sound), 1);
     EXPECT_TRUE(ctl().satt_lag_gai);
   }
+}
+
+// A hurdle hit flashes the view's edges and shakes the view, more for a bigger loss, in either
+// mode; both go by themselves, and the overlay draws what it drew before.
+TEST_F(Contacts, AHitIsFeltAtTheViewsEdgesAndInItsShakeByItsLoss) {
+  struct Felt {
+    float flash = 0;  // the flash's alpha just after the hit
+    float swing = 0;  // the view's furthest move from where it rests
+  };
+  for (bool vr : {false, true}) {
+    SCOPED_TRACE(vr ? "VR" : "Simple");
+    std::vector<Felt> felt;
+    for (float speed : {0.0f, 20.0f, 80.0f}) {  // costs nothing, a little, a lot
+      SCOPED_TRACE(speed);
+      start_ride(ride(3, 1, vr));
+      ride_to_go();
+      ASSERT_TRUE(ctl().chamak);
+      const auto& items = t->engine().gui().draw_list().items;
+      const size_t drawn = items.size();
+      Transform& view = object("Player/cb_cam/Head").transform();
+      const Vec3 rest = view.local_position();
+      hit("Course/Segment1/MEP_Con_branch_1", speed);
+      frame();
+      Felt f{ctl().chamak->color.a, 0};
+      EXPECT_EQ(items.size(), drawn);
+      for (int i = 0; i < 12; ++i, frame()) f.swing = std::max(f.swing, (view.local_position() - rest).length());
+      felt.push_back(f);
+      seconds(0.5);
+      EXPECT_EQ(ctl().chamak->color.a, 0) << "the flash has gone";
+      EXPECT_NEAR((view.local_position() - rest).length(), 0, 1e-4f) << "the view is back";
+    }
+    EXPECT_EQ(felt[0].flash, 0) << "a hit that costs nothing is not felt";
+    EXPECT_EQ(felt[0].swing, 0);
+    EXPECT_GT(felt[1].flash, 0);
+    EXPECT_GT(felt[2].flash, felt[1].flash);
+    EXPECT_LE(felt[2].flash, 1);
+    EXPECT_GT(felt[1].swing, 0);
+    EXPECT_GT(felt[2].swing, felt[1].swing);
+    EXPECT_LT(felt[2].swing, controller::kViewShake * 1.6f) << "a small shake";
+  }
+}
+
+// The flash and the fade are the view covers the renderer lays over the view, the fade's on top.
+TEST_F(Contacts, TheFlashAndTheFadeAreTheViewsCovers) {
+  start_ride();
+  std::vector<const Material*> covers;
+  t->world().for_each_object([&](GameObject& o) {
+    if (auto* c = o.get_component<ViewCover>(); c && c->is_active_and_enabled()) covers.push_back(c->material.get());
+  });
+  EXPECT_EQ(covers, (std::vector<const Material*>{ctl().chamak.get(), ctl().mat.get()}));
+  EXPECT_EQ(ctl().chamak->color.a, 0);
+  EXPECT_GT(ctl().mat->color.a, 0.9f);  // opaque as the run starts
 }
 
 // An object that fits several rules: of a tag's rules the first that matches counts (a hurdle's

@@ -2,7 +2,6 @@
 
 #include "engine/gui/gui_system.h"
 #include "engine/render/stereo_screen.h"
-#include "engine/render/view_cover.h"
 #include "ride_fixture.h"
 
 namespace sw::test {
@@ -504,17 +503,6 @@ TEST_F(Hud, VrPauseControlsActWhereEitherEyeShowsThem) {
     tap(c.eye < 0 ? resume : layout->seen_point(c.eye, resume));
     EXPECT_EQ(ctl().isloading, c.resumes);
   }
-}
-
-// The cover the run fades is the one the renderer lays over the view.
-TEST_F(Hud, TheRunFadesTheCoverThatIsDrawnOverTheView) {
-  start_ride();
-  const ViewCover* cover = nullptr;
-  t->world().for_each_object([&](GameObject& o) { cover = cover ? cover : o.get_component<ViewCover>(); });
-  ASSERT_TRUE(cover);
-  EXPECT_TRUE(cover->is_active_and_enabled());
-  EXPECT_EQ(cover->material.get(), ctl().mat.get());
-  EXPECT_GT(cover->material->color.a, 0.9f);  // opaque as the run starts
 }
 
 TEST_F(Hud, VrGameOverCountsTheRestartDown) {
