@@ -385,6 +385,11 @@ Rect AdsSandbox::banner_rect(AdSize size, AdPosition position, int screen_width,
   float h = static_cast<float>(size.height) * scale;
   float sw = static_cast<float>(screen_width);
   float sh = static_cast<float>(screen_height);
+  // A screen that cannot hold the banner at its size (a phone held sideways has some 400 points
+  // of height) gets it smaller in the same shape, as adaptive sizes do.
+  const float fit = std::min({1.0f, kMostOfHeight * sh / std::max(h, 1.0f), sw / std::max(w, 1.0f)});
+  w *= fit;
+  h *= fit;
   float x = (sw - w) / 2;
   float y = 0;
   switch (position) {

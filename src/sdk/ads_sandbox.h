@@ -100,7 +100,10 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   bool pause_app_on_background() const;
   bool initialized() const;
   const SandboxOptions& options() const { return options_; }
-  // Pixel rectangle of a banner on a screen of that size; points are scaled by `scale`.
+  // The most of the screen's height a banner takes: a taller one is shown smaller in its shape.
+  static constexpr float kMostOfHeight = 0.375f;
+  // Pixel rectangle of a banner on a screen of that size; points are scaled by `scale`, and a
+  // banner taller than kMostOfHeight of the screen, or wider than it, is shrunk in its shape.
   static Rect banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height, float scale = 1);
   // Pixels per density-independent point at that dpi, as a phone's SDK reckons them; an unknown
   // dpi (0) counts as the baseline.

@@ -1,7 +1,8 @@
-// Where the ads sit against the game: in every window from 4:3 to 21:9, no control and no HUD value
-// of a screen the player meets lies under a banner, and none under a full-screen ad's close control.
-// The screens are reached the way a player reaches them, from the menu, and from a ride started
-// on its own (each scene's "AdsManager" chooses the big banner's corner).
+// Where the ads sit against the game: in every window from 4:3 to 21:9, and on phones' screens at
+// their density, no control and no HUD value of a screen the player meets lies under a banner, and
+// none under a full-screen ad's close control. The screens are reached the way a player reaches
+// them, from the menu, and from a ride started on its own (each scene's "AdsManager" chooses the
+// big banner's corner). In VR every control and value is checked where each eye shows it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
+#include "engine/render/stereo_screen.h"
 #include "frontend/menu.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -37,8 +39,14 @@ namespace {
 
 struct WindowSize {
   int width, height;
+  float dpi = 0;  // 0: a window whose density is unknown
 };
-const WindowSize kSizes[] = {{800, 600}, {1280, 800}, {1920, 1080}, {2400, 1080}, {2560, 1080}};
+const WindowSize kSizes[] = {
+    {800, 600},        {1280, 800},  {1920, 1080},
+    {2400, 1080},      {2560, 1080}, {2400, 1080, 420},  // a phone in landscape
+    {2379, 1071, 416},  // a phone's browser: 915 x 412 CSS pixels at a pixel ratio of 2.6
+    {1600, 720, 320},   // a small phone
+};
 
 // Something of the game a player taps or reads, in screen pixels (y down).
 struct Spot {
@@ -80,14 +88,64 @@ Rect text_box(const GuiDrawItem& item) {
   return {x, y, width, height};
 }
 
-// The canvas elements a player reads that are no control's label.
-bool is_value(const std::string& path) { return path.starts_with("Canvas/MenuPopUp/BestDistance"); }
+// The canvas elements a player reads that are no control's label: the best ride, and the VR ride's
+// running values.
+bool is_value(const std::string& path) {
+  for (const char* value :
+       {"Canvas/MenuPopUp/BestDistance", "Canvas/LevelText", "Canvas/SpeedText", "Canvas/DistanceText",
+        "Canvas/HealthText", "Canvas/MissionDistance/Text", "Canvas/MissionBlue/Text", "Canvas/MissionRed/Text"})
+    if (path.starts_with(value)) return true;
+  return false;
+}
 // The overlay's pictures a player reads: how to steer and pause.
 bool is_value(const GuiDrawItem& item) { return item.texture && item.texture->path() == "textures/ride/ishara.png"; }
 
+std::vector<Spot> flat_spots(Engine& e);
+
+// Where a rectangle of the 2D layers is seen in that eye: the box around its edges' points, which
+// the lens bows.
+Rect seen_rect(const StereoLayout& layout, int eye, const Rect& r) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int i = 0; i <= 8; ++i) {
+    const float f = static_cast<float>(i) / 8;
+    for (Vec2 p : {Vec2{r.x + f * r.width, r.y}, Vec2{r.x + f * r.width, r.y_max()}, Vec2{r.x, r.y + f * r.height},
+                   Vec2{r.x_max(), r.y + f * r.height}}) {
+      Vec2 s = layout.seen_point(eye, p);
+      x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Every button and value on screen now: the overlay GUI's buttons and labels, the canvas's
-// buttons (with their labels) and values.
+// buttons (with their labels) and values; under a stereo camera once for each eye, where it shows
+// them.
 std::vector<Spot> game_spots(Engine& e) {
+  std::vector<Spot> flat = flat_spots(e);
+  auto layout = e.stereo_screen().layout();
+  if (!layout) return flat;
+  std::vector<Spot> spots;
+  for (const Spot& s : flat)
+    for (int eye : {0, 1})
+      spots.push_back(
+          {s.what + (eye == 0 ? " (left eye)" : " (right eye)"), seen_rect(*layout, eye, s.rect), s.control});
+  return spots;
+}
+
+// Whether the overlay lays a picture over the whole screen (the pause, game-over and loading
+// screens' backdrop): the canvas under it is not read then.
+bool canvas_covered(Engine& e) {
+  for (const GuiDrawItem& item : e.gui().draw_list().items) {
+    Rect r = item.screen_rect();
+    if (item.kind == GuiDrawItem::Kind::Texture && item.texture && r.x <= 0 && r.y <= 0 &&
+        r.x_max() >= static_cast<float>(e.screen().width()) && r.y_max() >= static_cast<float>(e.screen().height()))
+      return true;
+  }
+  return false;
+}
+
+// The same as the flat screen has them.
+std::vector<Spot> flat_spots(Engine& e) {
   std::vector<Spot> spots;
   for (const GuiDrawItem& item : e.gui().draw_list().items) {
     if (item.kind == GuiDrawItem::Kind::Button)
@@ -98,7 +156,7 @@ std::vector<Spot> game_spots(Engine& e) {
       spots.push_back({"controls hint", item.screen_rect(), false});
   }
   for (const UiDrawItem& item : e.ui().draw_list().items) {
-    if (item.world_space) continue;
+    if (item.world_space || canvas_covered(e)) continue;
     GameObject* o = e.world().find(item.path);
     bool control = o && o->get_component_in_parent<Button>();
     if (control || is_value(item.path)) spots.push_back({item.path, item.screen_rect, control});
@@ -112,6 +170,7 @@ class Window {
   explicit Window(WindowSize size) : t_(options(size)) {
     install_sdk_stand_ins(t_.engine(), {});
     sandbox_ = dynamic_cast<AdsSandbox*>(t_.engine().services().ads);
+    engine().screen().set_dpi(size.dpi);
     engine().prefs().set_float("best", 12.5f);  // the menu shows it
   }
   static TestEngineOptions options(WindowSize size) {
@@ -181,7 +240,8 @@ class Window {
     return false;
   }
 
-  // The ride from its go signal: riding, pause, back to riding, game over.
+  // The ride from its go signal: riding, pause, back to riding, game over. The resume hides the
+  // big banner; the Simple game over shows it again.
   void ride_through_its_screens(size_t riding_banners) {
     until([&] { return ride().shuru_kar_dia; });
     seconds(0.5);
@@ -193,7 +253,7 @@ class Window {
     until([&] { return ride().phase() == RunPhase::Riding; });
     ride().on_trigger_enter(*find("Course/Segment2/Panda").get_component<BoxCollider>());
     seconds(1.5);
-    check("game over", 2);
+    check("game over", ride().mood ? 1 : 2);
   }
 
  private:
@@ -201,9 +261,13 @@ class Window {
   AdsSandbox* sandbox_ = nullptr;
 };
 
+testing::Message window(WindowSize size) {
+  return testing::Message() << size.width << " x " << size.height << " at " << size.dpi << " dpi";
+}
+
 TEST(AdPlacement, NoControlOrValueUnderABannerFromTheMenuOn) {
   for (WindowSize size : kSizes) {
-    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    SCOPED_TRACE(window(size));
     Window w(size);
     w.load(0);
     w.seconds(2);
@@ -236,7 +300,7 @@ TEST(AdPlacement, NoControlOrValueUnderABannerFromTheMenuOn) {
 // A VR ride has no banners until its pause shows them.
 TEST(AdPlacement, NoControlUnderABannerOnAVrRidesPause) {
   for (WindowSize size : kSizes) {
-    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    SCOPED_TRACE(window(size));
     Window w(size);
     w.load(0);
     w.seconds(2);
@@ -250,14 +314,18 @@ TEST(AdPlacement, NoControlUnderABannerOnAVrRidesPause) {
   }
 }
 
+// A ride started on its own, in either mode.
 TEST(AdPlacement, NoControlOrValueUnderABannerInARideStartedOnItsOwn) {
-  for (WindowSize size : kSizes) {
-    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-    Window w(size);
-    w.load(1);
-    w.seconds(2);  // the ride's own ads service has shown both banners
-    w.check("mission", 2);
-    w.ride_through_its_screens(2);
+  for (bool vr : {false, true}) {
+    for (WindowSize size : kSizes) {
+      SCOPED_TRACE(window(size) << (vr ? ", VR" : ", Simple"));
+      Window w(size);
+      w.engine().prefs().set_int("mudu", vr ? 1 : 0);
+      w.load(1);
+      w.seconds(2);  // the ride's own ads service has shown both banners
+      w.check("mission", 2);
+      w.ride_through_its_screens(2);
+    }
   }
 }
 

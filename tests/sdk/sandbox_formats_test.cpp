@@ -106,5 +106,42 @@ TEST(SandboxFormats, AReleasedAdReportsNothingAndWarnsWhenUsed) {
   }
 }
 
+// A banner is its size in points at the screen's density, where it fits: one taller than
+// kMostOfHeight of the screen (a medium rectangle on a phone held sideways) or wider than the
+// screen is shown smaller in its own shape, still in its corner.
+TEST(SandboxFormats, ABannerTooBigForTheScreenIsShownSmallerInItsShape) {
+  struct Case {
+    const char* screen;
+    int width, height;
+    float scale;  // pixels a point is
+    AdSize size;
+    AdPosition position;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"a window", 1280, 800, 1, AdSize::medium_rectangle(), AdPosition::TopLeft, {0, 0, 300, 250}},
+      {"a small window", 800, 600, 1, AdSize::medium_rectangle(), AdPosition::BottomLeft, {0, 375, 270, 225}},
+      {"a phone at 420 dpi",
+       2400,
+       1080,
+       2.625f,
+       AdSize::medium_rectangle(),
+       AdPosition::BottomRight,
+       {1914, 675, 486, 405}},
+      {"a phone at 420 dpi", 2400, 1080, 2.625f, AdSize::banner(), AdPosition::Top, {780, 0, 840, 131.25f}},
+      {"a narrow screen", 300, 800, 1, AdSize::banner(), AdPosition::TopRight, {0, 0, 300, 46.875f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen << ", " << c.size.width << " x " << c.size.height);
+    const Rect r = AdsSandbox::banner_rect(c.size, c.position, c.width, c.height, c.scale);
+    EXPECT_NEAR(r.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+    EXPECT_NEAR(r.width, c.expected.width, 0.01f);
+    EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+    EXPECT_NEAR(r.width * static_cast<float>(c.size.height), r.height * static_cast<float>(c.size.width), 0.01f)
+        << "its shape";
+  }
+}
+
 }  // namespace
 }  // namespace sw
