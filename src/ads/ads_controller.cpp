@@ -99,6 +99,7 @@ Sequence AdsController::StartUp() {
     _instance = Ref<AdsController>(this);
     scenes().keep_across_loads(game_object());
   } else if (_instance.get() != this) {
+    _instance->take_big_banner_corner(*this);
     scenes().destroy(game_object());
     co_return;
   }
@@ -197,19 +198,29 @@ void AdsController::RequestBannerAdLeft() {
 
 void AdsController::RequestBigBannerAd() {
   PrintStatus("Requesting Banner ad.");
-  AdPosition corner = AdPosition::TopLeft;
-  if (topLefbigbanner) {
-    corner = AdPosition::TopLeft;
-  } else if (bottomLeftbigbanner) {
-    corner = AdPosition::BottomLeft;
-  } else if (topRightbigbanner) {
-    corner = AdPosition::TopRight;
-  } else if (bottomRightbigbanner) {
-    corner = AdPosition::BottomRight;
-  } else {
-    log().warning("No corner is set for the big banner; it goes top-left.");
-  }
-  request_banner(bigbannerView, AdSize::medium_rectangle(), corner);
+  std::optional<AdPosition> corner = big_banner_corner();
+  if (!corner) log().warning("No corner is set for the big banner; it goes top-left.");
+  request_banner(bigbannerView, AdSize::medium_rectangle(), corner.value_or(AdPosition::TopLeft));
+}
+
+std::optional<AdPosition> AdsController::big_banner_corner() const {
+  if (topLefbigbanner) return AdPosition::TopLeft;
+  if (bottomLeftbigbanner) return AdPosition::BottomLeft;
+  if (topRightbigbanner) return AdPosition::TopRight;
+  if (bottomRightbigbanner) return AdPosition::BottomRight;
+  return std::nullopt;
+}
+
+// The corner is a setting of each scene: the menu and the ride keep their banner clear of their
+// own controls, whichever of them started the app. A scene that sets none keeps the last one.
+void AdsController::take_big_banner_corner(const AdsController& scene_copy) {
+  const std::optional<AdPosition> corner = scene_copy.big_banner_corner();
+  if (!corner) return;
+  topLefbigbanner = scene_copy.topLefbigbanner;
+  topRightbigbanner = scene_copy.topRightbigbanner;
+  bottomRightbigbanner = scene_copy.bottomRightbigbanner;
+  bottomLeftbigbanner = scene_copy.bottomLeftbigbanner;
+  if (bigbannerView) bigbannerView->set_position(*corner);
 }
 
 void AdsController::request_banner(std::shared_ptr<BannerView>& slot, AdSize size, AdPosition position) {

@@ -140,6 +140,12 @@ class AdsController : public Behaviour {
   std::string unit_for(AdFormat format, const std::string& setting) const;
   void request_banner(std::shared_ptr<BannerView>& slot, AdSize size, AdPosition position);
   void subscribe_banner(BannerView& banner);
+  // The corner the flags choose, in the order top-left, bottom-left, top-right, bottom-right;
+  // none when no flag is set.
+  std::optional<AdPosition> big_banner_corner() const;
+  // A later scene's copy of the service chooses the big banner's corner for its scene: its flags
+  // are taken and a held big banner moves there; a copy that sets no corner changes nothing.
+  void take_big_banner_corner(const AdsController& scene_copy);
   void fallback_step();
   void forget_rewarded_interstitial();
   // The shown app-open ad is gone: released, and the next one requested.

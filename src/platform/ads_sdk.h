@@ -142,6 +142,8 @@ class BannerView {
   virtual void load(const AdRequest& request) = 0;
   virtual void show() = 0;
   virtual void hide() = 0;
+  // Moves the placement to that position of the screen, shown or not.
+  virtual void set_position(AdPosition position) = 0;
   // Releases the placement; the object must not be used afterwards.
   virtual void destroy() = 0;
 };

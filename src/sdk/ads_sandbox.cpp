@@ -62,6 +62,11 @@ bool AdsSandbox::take_off_screen(uint64_t id) {
   return std::erase_if(on_screen_, [id](const OnScreenAd& a) { return a.id == id; }) > 0;
 }
 
+void AdsSandbox::move_on_screen(uint64_t id, AdPosition position) {
+  for (OnScreenAd& shown : on_screen_)
+    if (shown.id == id) shown.position = position;
+}
+
 void AdsSandbox::record(SandboxRequest request) { requests_.push_back(std::move(request)); }
 
 void AdsSandbox::warn_released(const char* what) {

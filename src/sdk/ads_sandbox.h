@@ -142,6 +142,7 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   AdValue draw_paid();
   uint64_t put_on_screen(OnScreenAd item);
   bool take_off_screen(uint64_t id);
+  void move_on_screen(uint64_t id, AdPosition position);
   void record(SandboxRequest request);
   void warn_released(const char* what);
   // Why a load of that unit fails, drawn now; none when it fills.

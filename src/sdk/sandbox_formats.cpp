@@ -130,8 +130,8 @@ class AdsSandbox::Ad : public std::enable_shared_from_this<Ad> {
   virtual void changed(AdsSandbox&) {}
 
   const std::string unit_;
-  const AdSize size_;          // banners
-  const AdPosition position_;  // banners
+  const AdSize size_;    // banners
+  AdPosition position_;  // banners; a banner can be moved
 
  private:
   std::weak_ptr<AdsSandbox> sandbox_;
@@ -155,6 +155,12 @@ class AdsSandbox::Banner final : public BannerView, public Ad {
   }
   void show() override { set_hidden(false); }
   void hide() override { set_hidden(true); }
+  void set_position(AdPosition position) override {
+    if (auto sb = locked()) {
+      position_ = position;
+      if (item_ != 0) (*sb).move_on_screen(item_, position);
+    }
+  }
   void destroy() override {
     if (auto sb = locked()) release(*sb, on_loaded, on_load_failed, on_opening, on_closed, on_paid);
   }

@@ -314,7 +314,7 @@ TEST(AdPlacement, NoControlUnderABannerOnAVrRidesPause) {
   }
 }
 
-// A ride started on its own, in either mode.
+// A ride started on its own keeps its own corner for the big banner, also in the menu after it.
 TEST(AdPlacement, NoControlOrValueUnderABannerInARideStartedOnItsOwn) {
   for (bool vr : {false, true}) {
     for (WindowSize size : kSizes) {
@@ -325,6 +325,13 @@ TEST(AdPlacement, NoControlOrValueUnderABannerInARideStartedOnItsOwn) {
       w.seconds(2);  // the ride's own ads service has shown both banners
       w.check("mission", 2);
       w.ride_through_its_screens(2);
+      if (vr) continue;
+      w.ride().on_menu_control();
+      w.until([&] { return w.engine().world().active_name() == "menu"; });
+      w.seconds(2);
+      w.check("menu", 2);
+      w.click("Canvas/MenuPopUp/PlayBtn");
+      w.check("mode panel", 2);
     }
   }
 }

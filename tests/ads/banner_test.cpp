@@ -64,6 +64,50 @@ TEST(Banner, BigBannerCornerFollowsTheFlagPrecedence) {
   }
 }
 
+// Each scene's "AdsManager" chooses the big banner's corner: a later scene's copy, before it goes,
+// hands its corner to the kept service, whose big banner moves there whether it is shown, hidden
+// or not asked for yet. A copy that sets no corner leaves the banner where it is.
+TEST(Banner, ALaterScenesCopyChoosesTheBigBannersCorner) {
+  struct Case {
+    const char* name;
+    bool copy_first;  // the copy comes before the kept service has asked for its banners
+    bool hidden;      // the big banner is hidden when the copy comes
+    bool copy_sets_top_left;
+    AdPosition corner;
+  };
+  const Case cases[] = {
+      {"shown", false, false, true, AdPosition::TopLeft},
+      {"hidden", false, true, true, AdPosition::TopLeft},
+      {"not asked for yet", true, false, true, AdPosition::TopLeft},
+      {"a copy without a corner", false, false, false, AdPosition::BottomRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsRig rig;  // its service sets the bottom-right corner
+    auto add_copy = [&] {
+      AdsController& copy = rig.add_manager();
+      copy.bottomRightbigbanner = false;
+      copy.topLefbigbanner = c.copy_sets_top_left;
+      rig.frames(2);
+    };
+    if (c.copy_first) add_copy();
+    rig.start_up();
+    if (c.hidden) rig.ads().HideBigBannerAd();
+    size_t requests = rig.sandbox().requests().size();
+    if (!c.copy_first) add_copy();
+    int managers = 0;
+    rig.test().world().for_each_object([&](GameObject& o) { managers += o.name() == "AdsManager"; });
+    EXPECT_EQ(managers, 1) << "the copy is gone";
+    rig.ads().ShowBigBannerAd();
+    EXPECT_EQ(rig.sandbox().requests().size(), requests) << "the held banner moves; none is asked for anew";
+    std::vector<AdPosition> big;
+    for (const auto& b : banners(rig))
+      if (b.size == AdSize::medium_rectangle()) big.push_back(b.position);
+    EXPECT_EQ(big, std::vector<AdPosition>{c.corner});
+    for (const auto& line : rig.test().log().lines()) EXPECT_EQ(line.find(" warning "), std::string::npos) << line;
+  }
+}
+
 TEST(Banner, HideAndReleaseOfTheBigBanner) {
   AdsRig rig;
   rig.mark();
