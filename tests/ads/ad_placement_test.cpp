@@ -15,6 +15,7 @@
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
+#include "engine/gui/eye_copies.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
 #include "engine/render/stereo_screen.h"
@@ -100,7 +101,7 @@ bool is_value(const std::string& path) {
 // The overlay's pictures a player reads: how to steer and pause.
 bool is_value(const GuiDrawItem& item) { return item.texture && item.texture->path() == "textures/ride/ishara.png"; }
 
-std::vector<Spot> flat_spots(Engine& e);
+std::vector<Spot> flat_spots(Engine& e, int eye = -1);
 
 // Where a rectangle of the 2D layers is seen in that eye: the box around its edges' points, which
 // the lens bows.
@@ -121,12 +122,11 @@ Rect seen_rect(const StereoLayout& layout, int eye, const Rect& r) {
 // buttons (with their labels) and values; under a stereo camera once for each eye, where it shows
 // them.
 std::vector<Spot> game_spots(Engine& e) {
-  std::vector<Spot> flat = flat_spots(e);
   auto layout = e.stereo_screen().layout();
-  if (!layout) return flat;
+  if (!layout) return flat_spots(e);
   std::vector<Spot> spots;
-  for (const Spot& s : flat)
-    for (int eye : {0, 1})
+  for (int eye : {0, 1})
+    for (const Spot& s : flat_spots(e, eye))
       spots.push_back(
           {s.what + (eye == 0 ? " (left eye)" : " (right eye)"), seen_rect(*layout, eye, s.rect), s.control});
   return spots;
@@ -144,16 +144,23 @@ bool canvas_covered(Engine& e) {
   return false;
 }
 
-// The same as the flat screen has them.
-std::vector<Spot> flat_spots(Engine& e) {
+// The same on the 2D layers' own screen: the flat screen, or what is shown in front of that eye.
+// In front of an eye, the overlay's copy of a screen for the other eye is not seen.
+std::vector<Spot> flat_spots(Engine& e, int eye) {
   std::vector<Spot> spots;
-  for (const GuiDrawItem& item : e.gui().draw_list().items) {
+  const GuiDrawList& list = e.gui().draw_list();
+  const auto shifts = eye >= 0 ? eye_shifts(list, eye) : std::vector<std::optional<float>>(list.items.size(), 0.0f);
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const GuiDrawItem& item = list.items[i];
+    if (!shifts[i]) continue;
+    Mat4 m = item.matrix;
+    m.m[12] += *shifts[i];
     if (item.kind == GuiDrawItem::Kind::Button)
-      spots.push_back({"button " + item.id, item.screen_rect(), true});
+      spots.push_back({"button " + item.id, transform_rect(m, item.rect), true});
     else if (item.kind == GuiDrawItem::Kind::Label && !item.text.empty())
-      spots.push_back({"label \"" + item.text + "\"", transform_rect(item.matrix, text_box(item)), false});
+      spots.push_back({"label \"" + item.text + "\"", transform_rect(m, text_box(item)), false});
     else if (is_value(item))
-      spots.push_back({"controls hint", item.screen_rect(), false});
+      spots.push_back({"controls hint", transform_rect(m, item.rect), false});
   }
   for (const UiDrawItem& item : e.ui().draw_list().items) {
     if (item.world_space || canvas_covered(e)) continue;

@@ -251,7 +251,11 @@ TEST_F(RenderScene, TheCoverGoesOverTheWorldAndUnderTheOverlayInEveryEye) {
   cube("World", {0, 0, 10}, {1, 1, 1, 1}).transform().set_local_scale({40, 40, 1});
   auto cover_colour = material({0, 0, 0, 0.5f});
   h.t().object("Cover").add_component<ViewCover>().material = cover_colour;
-  h.renderer().set_gui_layer([](Canvas2D& c, const LayerContext&) { c.fill({140, 80, 40, 40}, {0, 1, 0, 1}); });
+  std::vector<int> eyes;  // the eye of each drawing of the overlay in the last frame
+  h.renderer().set_gui_layer([&](Canvas2D& c, const LayerContext& ctx) {
+    eyes.push_back(ctx.eye);
+    c.fill({140, 80, 40, 40}, {0, 1, 0, 1});
+  });
   auto& stereo = camera->game_object().add_component<StereoCamera>();
   struct Case {
     bool stereo, lens;
@@ -272,7 +276,10 @@ TEST_F(RenderScene, TheCoverGoesOverTheWorldAndUnderTheOverlayInEveryEye) {
     }
     for (auto [alpha, world] : {std::pair{0.5f, 0.5f}, {0.0f, 1.0f}, {1.075f, 0.0f}}) {
       cover_colour->color.a = alpha;  // a fade's last step may overshoot
+      eyes.clear();
       PixelImage img = h.frame();
+      const std::vector<int> where = k.stereo ? std::vector<int>{0, 1} : std::vector<int>{-1};
+      EXPECT_EQ(eyes, where) << "the overlay is told where it goes";
       for (auto [square, above] : views) {
         expect_near(img.pixel(int(square.x), int(square.y)), {0, 1, 0, 1}, "the overlay over the cover");
         expect_near(img.pixel(int(above.x), int(above.y)), {world, world, world, 1}, "the world under the cover");

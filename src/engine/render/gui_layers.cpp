@@ -5,6 +5,7 @@
 
 #include "engine/core/asset_cache.h"
 #include "engine/gui/draw_list.h"
+#include "engine/gui/eye_copies.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
 #include "engine/render/renderer.h"
@@ -36,8 +37,16 @@ void draw_ui_item(Canvas2D& c, const UiDrawItem& item, const std::shared_ptr<Fon
 void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& assets, Renderer& renderer) {
   auto font = default_font(assets);
   renderer.set_gui_layer([&gui, font](Canvas2D& c, const LayerContext& ctx) {
-    for (const GuiDrawItem& item : gui.draw_list().items) {
-      c.set_transform(ctx.to_target * item.matrix);
+    const GuiDrawList& list = gui.draw_list();
+    // In front of an eye, a screen drawn once for each eye shows only that eye's copy.
+    const std::vector<std::optional<float>> shifts =
+        ctx.eye >= 0 ? eye_shifts(list, ctx.eye) : std::vector<std::optional<float>>(list.items.size(), 0.0f);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      const GuiDrawItem& item = list.items[i];
+      if (!shifts[i]) continue;
+      Mat4 shifted = item.matrix;
+      shifted.m[12] += *shifts[i];  // moved across the screen after the GUI matrix
+      c.set_transform(ctx.to_target * shifted);
       if (item.texture) c.image(item.rect, item.texture, {1, 1, 1, 1});
       if (item.kind != GuiDrawItem::Kind::Texture && !item.text.empty()) {
         TextStyle style{item.style.font ? item.style.font : font, static_cast<float>(item.style.effective_font_size()),

@@ -310,7 +310,7 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
     }
     scene_->draw(eye, lighting, cam, counts);
     draw_world_layer(eye);
-    draw_in_eye(lens ? eyes_ : *pass.target, eye, layout.eyes[static_cast<size_t>(e)]);
+    draw_in_eye(lens ? eyes_ : *pass.target, eye, e, layout.eyes[static_cast<size_t>(e)]);
     // The driver draws the first eye while the second is handed over: the lens pass has to
     // wait for both.
     if (e == 0) glFlush();
@@ -331,7 +331,8 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   stats_.triangles += counts.triangles;
 }
 
-void Renderer::draw_in_eye(const gl::RenderTarget& bound, const EyeView& eye, const StereoLayout::Eye& place) {
+void Renderer::draw_in_eye(const gl::RenderTarget& bound, const EyeView& eye, int index,
+                           const StereoLayout::Eye& place) {
   const float bh = static_cast<float>(bound.height());
   const Rect whole{static_cast<float>(eye.x), bh - static_cast<float>(eye.y + eye.height),
                    static_cast<float>(eye.width), static_cast<float>(eye.height)};  // rows from the top
@@ -345,7 +346,8 @@ void Renderer::draw_in_eye(const gl::RenderTarget& bound, const EyeView& eye, co
                place.layers.width * whole.width, place.layers.height * whole.height};
   const float sw = static_cast<float>(std::max(1, engine_.screen().width()));
   const float sh = static_cast<float>(std::max(1, engine_.screen().height()));
-  LayerContext ctx{bound.width(), bound.height(), r.width / sw, true, Mat4::scale({r.width / sw, r.height / sh, 1})};
+  LayerContext ctx{bound.width(), bound.height(), r.width / sw, true, Mat4::scale({r.width / sw, r.height / sh, 1}),
+                   index};
   ctx.to_target.m[12] = r.x;
   ctx.to_target.m[13] = r.y;
   // GL counts scissor rows from the bottom; the rectangle stays inside the eye.

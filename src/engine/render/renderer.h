@@ -55,6 +55,7 @@ struct LayerContext {
   float scale = 1;      // target pixels a screen pixel is
   bool stereo = false;  // a stereo camera is drawing: the layer goes in front of each eye
   Mat4 to_target;       // screen pixels (y down) to target pixels (y down): scale, then offset
+  int eye = -1;         // the eye it goes in front of (0 left, 1 right); -1: over the screen
 };
 
 class Renderer : public EngineSystem {
@@ -120,7 +121,7 @@ class Renderer : public EngineSystem {
   void draw_stereo(Camera& camera, StereoCamera& stereo, Pass& pass, const Lighting& lighting, int vx, int vy, int vw,
                    int vh);
   // The cover over the whole eye, then the canvas and the overlay GUI where the layout floats them.
-  void draw_in_eye(const gl::RenderTarget& bound, const EyeView& eye, const StereoLayout::Eye& place);
+  void draw_in_eye(const gl::RenderTarget& bound, const EyeView& eye, int index, const StereoLayout::Eye& place);
   void run_layer(const Layer& layer, const LayerContext& ctx);
   // The view covers over `area` (target pixels, y down) of the bound target of that size.
   void draw_covers(int target_width, int target_height, const Rect& area);
