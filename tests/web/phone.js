@@ -341,6 +341,35 @@ const checks = {
     return `the note: "${text}"; the mission screen hinted touch steering; touch steered ${right.toFixed(1)} right and ${left.toFixed(1)} left; no sound with it off`;
   },
 
+  // Ads on a phone's screen: banners are sized in points at the page's pixel ratio, as a phone's
+  // SDK sizes them, and none covers a control of the menu or the mode panel.
+  async phone_banners(game, shots) {
+    const phone = await Phone.attach(game);
+    await game.open('?seed=3', { ...kPhone, start: false });
+    await phone.screen(90);
+    await game.start();
+    await menuShown(game);
+    const banners = (s) => (s.ads || []).filter((a) => !a.full_screen);
+    const overlap = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+    const covered = (s) =>
+      s.ui.filter((i) => !i.world_space && /Btn$/.test(i.path) && banners(s).some((b) => overlap(i.screen_rect, b.rect)));
+    const seen = [];
+    const look = async (where) => {
+      const s = await game.until(`${where}: two banners`, (st) => banners(st).length >= 2, 20000);
+      const small = banners(s).find((b) => b.rect[3] < 200);
+      assert.ok(small, `${where}: a standard banner (${JSON.stringify(banners(s).map((b) => b.rect))})`);
+      assert.ok(Math.abs(small.rect[3] - 50 * kPhone.scale) < 2, `${where}: 50 points tall at 2.6 pixels a point (${small.rect[3]})`);
+      assert.deepEqual(covered(s).map((i) => i.path), [], `${where}: no control under a banner`);
+      seen.push(`${where}: ${banners(s).map((b) => b.rect.map(Math.round).join(' ')).join(', ')}`);
+    };
+    await look('the menu');
+    await game.screenshot(path.join(shots, 'phone-banners.png'));
+    await game.tapElement('Canvas/MenuPopUp/PlayBtn');
+    await game.until('the mode panel', (s) => object(s, 'Canvas/ModePopUp').active_in_hierarchy);
+    await look('the mode panel');
+    return `banners ${seen.join('; ')}`;
+  },
+
   // Installable, and after one visit the game starts with no network; a new build of the site
   // replaces the kept one on the next visit.
   async offline(game, shots, browser, base, built) {

@@ -1,6 +1,7 @@
 #include "engine/host/web_host.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -68,6 +69,9 @@ class BrowserRun {
         persistent_(sw_web_storage_persistent() != 0),
         stamp_(folder_stamp(engine.config().data_dir)) {
     engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
+    // A CSS pixel is a phone's density-independent point (1/160 inch), so the page's pixel
+    // ratio gives the density banners and the touch look are sized by.
+    engine.screen().set_dpi(static_cast<float>(160 * emscripten_get_device_pixel_ratio()));
     host_.input().set_touch_steering(true);
     if (sw_web_has_touch_screen()) host_.input().set_touch_screen();
     if (!persistent_) {
