@@ -98,8 +98,10 @@ bool is_value(const std::string& path) {
     if (path.starts_with(value)) return true;
   return false;
 }
-// The overlay's pictures a player reads: how to steer and pause.
-bool is_value(const GuiDrawItem& item) { return item.texture && item.texture->path() == "textures/ride/ishara.png"; }
+// The overlay's pictures a player reads: how to steer and pause, by keys or by touch.
+bool is_value(const GuiDrawItem& item) {
+  return item.texture && item.texture->path().starts_with("textures/ride/ishara");
+}
 
 std::vector<Spot> flat_spots(Engine& e, int eye = -1);
 
