@@ -1,86 +1,61 @@
-// The headless ride: the frame cost of the real ride scene (behaviours, physics and GUI passes,
-// no rendering), the time to reload it and to load it the first time.
+// The headless ride frame: the real ride scene's behaviours, physics and GUI passes, no
+// rendering. Each frame is timed on its own, so the median and the 99th percentile come from the
+// same run, and the heap allocations of each frame are counted.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
-#include "app/game_types.h"
-#include "engine/core/log_service.h"
+#include "alloc_count.h"
 #include "engine/core/world.h"
-#include "engine/engine.h"
-#include "sdk/install.h"
-#include "sdk/sandbox_options.h"
+#include "ride_engine.h"
 
 namespace {
 
-std::filesystem::path scratch() {
-  auto dir = std::filesystem::temp_directory_path() / "slopewood-ride-bench";
-  std::filesystem::create_directories(dir);
-  return dir;
+constexpr int kWarmUpFrames = 7 * 60;  // past the countdown: the rider is on the course
+constexpr int kFrames = 30 * 60;       // then thirty seconds of a run in progress
+
+double quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), at, v.end());
+  return *at;
 }
 
-std::unique_ptr<sw::Engine> ride_engine() {
-  sw::EngineConfig config;
-  config.assets_dir = std::filesystem::path(SLOPEWOOD_SOURCE_DIR) / "assets";
-  config.data_dir = scratch();
-  config.seed = 3;
-  auto engine = std::make_unique<sw::Engine>(config);
-  engine->log().set_keep(false);
-  sw::register_game_types(engine->registry());
-  sw::install_sdk_stand_ins(*engine, sw::SandboxOptions{});
-  return engine;
-}
-
-// Thirty seconds of a run in progress: after the go signal the rider is on the course and
-// contacts come in. Reported per frame.
 void BM_RideFrame(benchmark::State& state) {
-  auto engine = ride_engine();
-  constexpr int kFrames = 30 * 60;
+  auto engine = bench::ride_engine();
+  std::vector<double> micros;
+  std::vector<double> allocations;
+  micros.reserve(static_cast<size_t>(kFrames) * 4);
+  allocations.reserve(micros.capacity());
   for (auto _ : state) {
     state.PauseTiming();
-    if (!engine->load_scene(1)) {
+    if (!engine->load_scene(bench::kRideScene)) {
       state.SkipWithError("the ride scene does not load");
       return;
     }
-    for (int i = 0; i < 7 * 60; ++i) engine->run_frame(1.0 / 60);
+    for (int i = 0; i < kWarmUpFrames; ++i) engine->run_frame(bench::kFrame);
     state.ResumeTiming();
-    for (int i = 0; i < kFrames; ++i) engine->run_frame(1.0 / 60);
-  }
-  state.counters["per_frame"] =
-      benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_RideFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-
-void BM_RideReload(benchmark::State& state) {
-  auto engine = ride_engine();
-  if (!engine->load_scene(1)) {
-    state.SkipWithError("the ride scene does not load");
-    return;
-  }
-  engine->run_frame(1.0 / 60);
-  for (auto _ : state) {
-    engine->world().load(1);
-    engine->run_frame(1.0 / 60);  // the load happens at the end of this frame
-  }
-}
-BENCHMARK(BM_RideReload)->Unit(benchmark::kMillisecond);
-
-// The first load, as at start-up: every mesh, picture and material read from its file.
-void BM_RideFirstLoad(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto engine = ride_engine();
-    state.ResumeTiming();
-    if (!engine->load_scene(1)) {
-      state.SkipWithError("the ride scene does not load");
-      return;
+    for (int i = 0; i < kFrames; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      uint64_t n = bench::allocations_in([&] { engine->run_frame(bench::kFrame); });
+      auto end = std::chrono::steady_clock::now();
+      micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      allocations.push_back(static_cast<double>(n));
     }
-    state.PauseTiming();
-    engine.reset();
-    state.ResumeTiming();
   }
+  auto allocating = std::count_if(allocations.begin(), allocations.end(), [](double n) { return n > 0; });
+  double total = 0;
+  for (double n : allocations) total += n;
+  state.counters["median_us"] = quantile(micros, 0.5);
+  state.counters["p99_us"] = quantile(micros, 0.99);
+  state.counters["allocs_median"] = quantile(allocations, 0.5);
+  state.counters["allocs_mean"] = total / static_cast<double>(allocations.size());
+  state.counters["allocating_share"] = static_cast<double>(allocating) / static_cast<double>(allocations.size());
+  state.SetLabel("per frame at 60 fps");
 }
-BENCHMARK(BM_RideFirstLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RideFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

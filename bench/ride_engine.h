@@ -1,0 +1,32 @@
+// The real ride scene in a headless engine with the SDK stand-ins, as the benchmarks use it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game_types.h"
+#include "engine/core/log_service.h"
+#include "engine/engine.h"
+#include "sdk/install.h"
+#include "sdk/sandbox_options.h"
+
+namespace bench {
+
+inline constexpr int kRideScene = 1;
+inline constexpr double kFrame = 1.0 / 60;
+
+inline std::unique_ptr<sw::Engine> ride_engine() {
+  auto dir = std::filesystem::temp_directory_path() / "slopewood-ride-bench";
+  std::filesystem::create_directories(dir);
+  sw::EngineConfig config;
+  config.assets_dir = std::filesystem::path(SLOPEWOOD_SOURCE_DIR) / "assets";
+  config.data_dir = dir;
+  config.seed = 3;
+  auto engine = std::make_unique<sw::Engine>(config);
+  engine->log().set_keep(false);
+  sw::register_game_types(engine->registry());
+  sw::install_sdk_stand_ins(*engine, sw::SandboxOptions{});
+  return engine;
+}
+
+}  // namespace bench
