@@ -193,11 +193,12 @@ void Autopilot::ride(GameObject& player, controller& run) {
       auto* box = o.get_component<BoxCollider>();
       if (!box || !box->is_trigger()) return;
       Vec3 c = o.transform().transform_point(box->center);
+      const Vec3 size = box->size;
       if (o.compare_tag("hurdle") || o.compare_tag("panda")) {
-        if (c.z < horizon && c.x + box->size.x / 2 > kLaneMin - 2 && c.x - box->size.x / 2 < kLaneMax + 2)
-          avoid.push_back({c.x, c.z, box->size.x / 2 + kRider + kHurdleMargin, box->size.z / 2 + kRider, 0});
+        if (c.z < horizon && c.x + size.x / 2 > kLaneMin - 2 && c.x - size.x / 2 < kLaneMax + 2)
+          avoid.push_back({c.x, c.z, size.x / 2 + kRider + kHurdleMargin, size.z / 2 + kRider, 0});
       } else if (flags_wanted && o.name() == "Box004" && c.z > me.z) {
-        if (c.z < horizon) collect.push_back({c.x, c.z, box->size.x / 2 - 1.5f, box->size.z / 2 + kRider, 0});
+        if (c.z < horizon) collect.push_back({c.x, c.z, size.x / 2 - 1.5f, size.z / 2 + kRider, 0});
         if (c.z < next_flag_z) {
           next_flag_z = c.z;
           next_flag_x = c.x;

@@ -10,6 +10,7 @@
 #include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/watched.h"
 
 namespace sw {
 
@@ -90,11 +91,14 @@ class Rigidbody : public Component {
 
 // Shape settings (centre, size, radius, ...) and the object's scale may change at any time; the
 // physics world picks the change up before its next step.
-class Collider : public Component {
+class Collider : public Component, public WatchedOwner {
  public:
   ~Collider() override;
   bool is_trigger() const { return is_trigger_; }
-  void set_trigger(bool t) { is_trigger_ = t; }
+  void set_trigger(bool t) {
+    is_trigger_ = t;
+    field_written();
+  }
   // The body this collider moves with (on its object or a parent), if any.
   Rigidbody* attached_rigidbody() const;
 
@@ -107,6 +111,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  void field_written() override;
   PhysicsCollider* state_ = nullptr;  // owned by the physics world while the collider is active
 };
 
@@ -114,26 +119,26 @@ class BoxCollider : public Collider {
  public:
   static constexpr const char* type_name = "BoxCollider";
   static void describe(TypeBuilder<BoxCollider>& t);
-  Vec3 center;
-  Vec3 size{1, 1, 1};
+  Watched<Vec3> center{*this};
+  Watched<Vec3> size{*this, {1, 1, 1}};
 };
 
 class SphereCollider : public Collider {
  public:
   static constexpr const char* type_name = "SphereCollider";
   static void describe(TypeBuilder<SphereCollider>& t);
-  Vec3 center;
-  float radius = 0.5f;
+  Watched<Vec3> center{*this};
+  Watched<float> radius{*this, 0.5f};
 };
 
 class CapsuleCollider : public Collider {
  public:
   static constexpr const char* type_name = "CapsuleCollider";
   static void describe(TypeBuilder<CapsuleCollider>& t);
-  Vec3 center;
-  float radius = 0.5f;
-  float height = 2.0f;  // end to end, caps included
-  int direction = 1;    // axis: 0 x, 1 y, 2 z
+  Watched<Vec3> center{*this};
+  Watched<float> radius{*this, 0.5f};
+  Watched<float> height{*this, 2.0f};  // end to end, caps included
+  Watched<int> direction{*this, 1};    // axis: 0 x, 1 y, 2 z
 };
 
 // A static triangle mesh (course segments, terrain).
@@ -141,7 +146,7 @@ class MeshCollider : public Collider {
  public:
   static constexpr const char* type_name = "MeshCollider";
   static void describe(TypeBuilder<MeshCollider>& t);
-  std::shared_ptr<Mesh> mesh;
+  Watched<std::shared_ptr<Mesh>> mesh{*this};
 };
 
 // A wheel that carries its body along the ground: a suspension ray, a spring, motor and brake.

@@ -26,6 +26,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/sequence.h"
+#include "platform/watched.h"
 
 namespace sw {
 
@@ -135,6 +136,10 @@ template <class E>
 struct is_shared<std::shared_ptr<E>> : std::true_type {
   using element = E;
 };
+template <class T>
+struct is_watched : std::false_type {};
+template <class V>
+struct is_watched<Watched<V>> : std::true_type {};
 template <class T, class = void>
 struct has_describe : std::false_type {};
 template <class T>
@@ -147,8 +152,14 @@ class TypeBuilder {
   explicit TypeBuilder(RecordInfo& info) : info_(info) {}
   template <class M>
   TypeBuilder& field(std::string name, M T::*member) {
-    info_.fields.push_back(
-        {std::move(name), &value_type_of<M>(), [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+    if constexpr (detail::is_watched<M>::value) {
+      // Described as the value it holds.
+      info_.fields.push_back({std::move(name), &value_type_of<typename M::value_type>(),
+                              [member](void* o) -> void* { return (static_cast<T*>(o)->*member).reflected_value(); }});
+    } else {
+      info_.fields.push_back({std::move(name), &value_type_of<M>(),
+                              [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+    }
     return *this;
   }
   // Marks fields already added as required: a scene that leaves one empty fails to load.

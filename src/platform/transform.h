@@ -10,10 +10,12 @@
 namespace sw {
 
 class GameObject;
+class TransformObserver;  // engine side: told of every change of the world pose
 
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -67,6 +69,7 @@ class Transform {
 
  private:
   friend class World;
+  friend class TransformObserver;
   void unlink();  // forgets parent and children; only while a whole tree is destroyed
   void mark_dirty();
   void update_world() const;
@@ -78,7 +81,8 @@ class Transform {
   Quat local_rotation_;
   Vec3 local_scale_ = Vec3::one();
   uint64_t world_version_ = 1;
-  mutable bool world_dirty_ = true;  // cached world values need recomputing
+  TransformObserver* observers_ = nullptr;  // first of a list linked through the observers
+  mutable bool world_dirty_ = true;         // cached world values need recomputing
   mutable Vec3 world_position_;
   mutable Quat world_rotation_;
   mutable Mat4 world_matrix_;

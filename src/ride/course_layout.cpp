@@ -55,7 +55,7 @@ void course_layout::lay_out() {
     if (!o.compare_tag("hurdle")) continue;
     auto* box = o.get_component<BoxCollider>();
     hurdles.push_back(&o.transform());
-    half_widths.push_back(box ? box->size.x * 0.5f : 1.0f);
+    half_widths.push_back(box ? box->size.get().x * 0.5f : 1.0f);
   }
   if (flags) rules.flag_count = flags->transform().child_count();
 

@@ -63,6 +63,35 @@ TEST(Triggers, AMovedSegmentTakesItsTriggersAndGroundAlong) {
   EXPECT_EQ(f.probe->entered, std::vector<std::string>{"Marker"});
 }
 
+// A slab like the ride's end volume under its course: tilted, far longer than its reach. A body
+// skimming it enters it where it touches and not where it misses by a hair, far along it too.
+TEST(Triggers, ABodySkimmingALongTiltedSlabEntersItOnlyWhereItTouches) {
+  constexpr float kTilt = 12.7f;
+  const Quat tilt = Quat::euler(kTilt, 0, 0);
+  const Vec3 along = tilt * Vec3::forward(), up = tilt * Vec3::up();
+  for (float gap : {0.05f, -0.05f}) {
+    SCOPED_TRACE(gap);
+    PhysicsScene s;
+    GameObject& slab = s.object("Slab", {}, {kTilt, 0, 0});
+    s.box(slab, {400, 20, 3000}, true);
+    // A ball of radius 0.1 along the top face, 1,000 units from the slab's centre.
+    Flyer f = flyer(s, along * 1000 + up * (10 + 0.1f + gap), 85);
+    f.body->set_velocity(along * 85);
+    s.steps(10);
+    EXPECT_EQ(f.probe->entered, gap > 0 ? std::vector<std::string>{} : std::vector<std::string>{"Slab"});
+  }
+  // Still, and the slab moved onto it.
+  PhysicsScene s;
+  GameObject& slab = s.object("Slab", {0, 100, 0}, {kTilt, 0, 0});
+  s.box(slab, {400, 20, 3000}, true);
+  Flyer f = flyer(s, along * 1000, 0);
+  s.steps(2);
+  EXPECT_TRUE(f.probe->entered.empty());
+  slab.transform().set_position({});
+  s.steps(2);
+  EXPECT_EQ(f.probe->entered, std::vector<std::string>{"Slab"});
+}
+
 // The ride's course: riding over a segment's marker puts the other segment right after it.
 class Leapfrog : public Behaviour {
  public:

@@ -269,7 +269,7 @@ TEST_F(Contacts, RidingThroughTheCourseMeetsItsVolumes) {
     if (!h.compare_tag("hurdle")) continue;
     Vec3 p = h.transform().position();
     if (p.x < 820 || p.x > 1120 || p.z > kUntil) continue;
-    spots.push_back({p.x, p.z, h.get_component<BoxCollider>()->size.x / 2, h.name().starts_with("MEP_Con")});
+    spots.push_back({p.x, p.z, h.get_component<BoxCollider>()->size.get().x / 2, h.name().starts_with("MEP_Con")});
   }
   std::optional<float> line;
   for (const Spot& b : spots) {

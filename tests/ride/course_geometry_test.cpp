@@ -53,7 +53,7 @@ TEST(CourseGeometry, TheRideSceneIsBuiltOnIt) {
       ++markers;
       auto* box = o.get_component<BoxCollider>();
       ASSERT_NE(box, nullptr);
-      float half = box->size.x * child->lossy_scale().x / 2;
+      float half = box->size.get().x * child->lossy_scale().x / 2;
       EXPECT_LE(child->position().x - half, course::kLaneMin);
       EXPECT_GE(child->position().x + half, course::kLaneMax);
     }
@@ -62,8 +62,8 @@ TEST(CourseGeometry, TheRideSceneIsBuiltOnIt) {
     Transform* terrain = segment->find("Terrain");
     ASSERT_NE(terrain, nullptr);
     auto* ground = terrain->game_object().get_component<MeshCollider>();
-    ASSERT_TRUE(ground && ground->mesh);
-    const Mesh& mesh = *ground->mesh;
+    ASSERT_TRUE(ground && ground->mesh.get());
+    const Mesh& mesh = *ground->mesh.get();
     EXPECT_LE(mesh.bounds_min.z, 0);
     EXPECT_GE(mesh.bounds_max.z, course::kSegmentLength);
     EXPECT_LT(mesh.bounds_min.x, course::kLaneMin);

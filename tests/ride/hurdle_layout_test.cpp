@@ -148,7 +148,7 @@ SceneCourse course_of(GameObject& segment) {
     Vec3 p = o.transform().local_position();
     bool parked = p.y < -634.0f / 2813.0f * p.z - 20;  // waiting under the ground
     c.layout.hurdles.push_back({p.x, p.z, !parked});
-    c.halves.push_back(o.get_component<BoxCollider>()->size.x / 2);
+    c.halves.push_back(o.get_component<BoxCollider>()->size.get().x / 2);
   }
   return c;
 }

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/transform_observer.h"
 #include "engine/core/world.h"
 #include "platform/object.h"
 
 namespace sw {
 
+Transform::~Transform() {
+  while (observers_) observers_->stop_observing();
+}
+
 void Transform::mark_dirty() {
   world_dirty_ = true;
   ++world_version_;
+  for (TransformObserver* o = observers_; o; o = o->next_) o->pose_changed();
   for (Transform* c : children_) c->mark_dirty();
 }
 
@@ -114,6 +120,22 @@ Transform* Transform::find(std::string_view path) const {
     if (Transform* hit = c->find(path.substr(slash + 1))) return hit;
   }
   return nullptr;
+}
+
+void TransformObserver::observe(Transform& t) {
+  stop_observing();
+  observed_ = &t;
+  next_ = t.observers_;
+  t.observers_ = this;
+}
+
+void TransformObserver::stop_observing() {
+  if (!observed_) return;
+  TransformObserver** link = &observed_->observers_;
+  while (*link != this) link = &(*link)->next_;
+  *link = next_;
+  observed_ = nullptr;
+  next_ = nullptr;
 }
 
 void Transform::unlink() {

@@ -46,7 +46,7 @@ ShapeSettings read_settings(const Collider& c, ShapeKind kind, Vec3 scale) {
       break;
     }
     case ShapeKind::Mesh:
-      s.mesh = static_cast<const MeshCollider&>(c).mesh.get();
+      s.mesh = static_cast<const MeshCollider&>(c).mesh.get().get();
       break;
   }
   return s;

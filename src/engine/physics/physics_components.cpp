@@ -75,6 +75,10 @@ Collider::~Collider() {
   if (state_) state_->world->forget(*this);
 }
 
+void Collider::field_written() {
+  if (state_) state_->settings_written();
+}
+
 Rigidbody* Collider::attached_rigidbody() const {
   if (state_) return state_->body ? state_->body->component : nullptr;
   return game_object().get_component_in_parent<Rigidbody>();

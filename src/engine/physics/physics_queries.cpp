@@ -21,8 +21,9 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 // Every collision object whose bounds the cast passes through.
 struct CandidateCollector : btBroadphaseRayCallback {
-  std::vector<const btCollisionObject*> objects;
-  CandidateCollector(const btVector3& from, const btVector3& to) {
+  std::vector<const btCollisionObject*>& objects;
+  CandidateCollector(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out)
+      : objects(out) {
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
@@ -107,7 +108,8 @@ std::optional<QueryHit> PhysicsWorld::Impl::cast(const cast::Cast& c, int layer_
                                                  const PhysicsBody* ignore) {
   btVector3 from = to_btv(c.origin), to = to_btv(c.at(c.max_distance));
   btScalar r = static_cast<btScalar>(c.radius);
-  CandidateCollector candidates(from, to);
+  candidates_.clear();
+  CandidateCollector candidates(from, to, candidates_);
   bullet_->broadphase.rayTest(from, to, candidates, btVector3(-r, -r, -r), btVector3(r, r, r));
   if (with_triggers)
     bullet_->trigger_broadphase.rayTest(from, to, candidates, btVector3(-r, -r, -r), btVector3(r, r, r));

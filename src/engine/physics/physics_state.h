@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/transform_observer.h"
 #include "engine/physics/cast_geometry.h"
 #include "engine/physics/physics_world.h"
 #include "platform/physics.h"
@@ -73,12 +74,14 @@ struct Frame {
   cast::D3 dir_to_world(cast::D3 d) const;
 };
 
-class PhysicsCollider {
+// Observes its component's transform: a move puts it on the world's list of colliders to look
+// at, as a write of one of the component's settings does.
+class PhysicsCollider final : public TransformObserver {
  public:
-  // First, for the look at every collider before each step and query.
   const Transform* transform = nullptr;  // the component's
   uint64_t seen_version = 0;             // transform world_version the pose was taken from
   bool fresh = true;                     // not stepped yet: queries look at its settings too
+  bool queued = false;                   // on the world's list of colliders to look at
   PhysicsWorld::Impl* world = nullptr;
   Collider* component = nullptr;
   uint64_t serial = 0;  // registration order: ties in queries and trigger order
@@ -105,6 +108,9 @@ class PhysicsCollider {
   btCollisionShape* collision_shape() const { return mesh ? mesh->shape.get() : shape.get(); }
   // World pose of the shape (centre included) from the object's transform.
   btTransform transform_pose() const;
+  // Moved by the game or with a parent; a setting written.
+  void pose_changed() override;
+  void settings_written();
 };
 
 class PhysicsBody {
@@ -160,8 +166,10 @@ class PhysicsWorld::Impl {
 
   // Transforms changed by the game since the last look into the simulation; with `settings`
   // also the colliders' shape settings (looked at once per step, and at queries for colliders
-  // that have not seen a step yet).
+  // that have not seen a step yet or have moved).
   void sync(bool settings);
+  // Puts a collider on the list of those sync looks at.
+  void enqueue(PhysicsCollider& s);
   void step(float dt);
 
   // Nearest hit of the cast; colliders of `ignore` (a body) are skipped.
@@ -184,9 +192,12 @@ class PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    // Triggers live apart: the simulation step never walks them, only sweeps and tests do.
+    // Triggers live apart: the simulation step never walks them, only sweeps and tests do. Those
+    // ask the broadphase tree directly, so it keeps no pairs: static triggers overlapping each
+    // other would fill a pair cache that nothing ever cleans, and make every removal slow.
     btCollisionDispatcher trigger_dispatcher{&config};
-    btDbvtBroadphase trigger_broadphase;
+    btNullPairCache trigger_pairs;
+    btDbvtBroadphase trigger_broadphase{&trigger_pairs};
     btCollisionWorld triggers{&trigger_dispatcher, &trigger_broadphase, &config};
   };
   btCollisionWorld& world_of(const PhysicsCollider& s) {
@@ -195,6 +206,14 @@ class PhysicsWorld::Impl {
   struct TriggerEnter {
     Ref<Rigidbody> body;
     Ref<Collider> trigger;
+  };
+  struct Touch {
+    PhysicsCollider* trigger;
+    btScalar fraction;  // when in the step it was first touched
+  };
+  struct ReachBall {  // holds one of a body's shapes all through the step
+    cast::D3 centre;
+    double radius;
   };
 
   void reset_bullet_if_empty();
@@ -217,6 +236,9 @@ class PhysicsWorld::Impl {
   void apply_forces(PhysicsBody& b, float dt);
   void write_back(PhysicsBody& b);
   void step_wheels(float dt);
+  // Fills reach_ with the triggers the body's shapes may touch in this step; false when that
+  // cannot be told (a mesh on either side) and every trigger is to be tested.
+  bool triggers_within_reach(const PhysicsBody& b, const btTransform& to);
   void find_trigger_enters(PhysicsBody& b, std::vector<TriggerEnter>& out);
   void dispatch(const std::vector<TriggerEnter>& enters);
   void cast_collider(const cast::Cast& c, int layer_mask, PhysicsCollider& s, const btTransform& pose,
@@ -227,6 +249,20 @@ class PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;         // in registration order
   std::vector<std::unique_ptr<PhysicsCollider>> colliders_;  // likewise
   std::vector<WheelCollider*> wheels_;
+  // Colliders moved, rewritten, just built or with a problem to tell since sync last looked at
+  // them; the rest need no look at all.
+  std::vector<PhysicsCollider*> dirty_;
+  std::vector<PhysicsCollider*> dirty_batch_;  // the list being looked at, swapped with dirty_
+  std::vector<PhysicsCollider*> fresh_;        // colliders that have not seen a step yet
+  // Working lists of the trigger tests and queries, kept so that a step allocates nothing.
+  std::vector<PhysicsCollider*> reach_;
+  std::vector<ReachBall> reach_balls_;
+  std::vector<Touch> touched_;
+  std::vector<uint64_t> now_;  // serials of the triggers a body touches at the end of the step
+  std::vector<std::pair<PhysicsCollider*, btScalar>> sweep_hits_;
+  std::vector<PhysicsCollider*> overlapping_;
+  std::vector<TriggerEnter> enters_;
+  std::vector<const btCollisionObject*> candidates_;  // a query's broadphase candidates
   uint64_t next_serial_ = 1;
 };
 

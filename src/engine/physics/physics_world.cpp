@@ -108,14 +108,28 @@ void PhysicsWorld::Impl::add_collider(Collider& c, ShapeKind kind) {
   c.state_ = s.get();
   PhysicsCollider& ref = *s;
   colliders_.push_back(std::move(s));
+  ref.observe(c.transform());
+  fresh_.push_back(&ref);
+  enqueue(ref);
   build(ref);
 }
 
 void PhysicsWorld::Impl::remove_collider(PhysicsCollider& s) {
   detach(s);
   for (auto& b : bodies_) std::erase(b->overlaps, s.serial);
+  if (s.queued) std::erase(dirty_, &s);
+  if (s.fresh) std::erase(fresh_, &s);
   s.component->state_ = nullptr;
   std::erase_if(colliders_, [&](const auto& p) { return p.get() == &s; });
+}
+
+void PhysicsCollider::pose_changed() { world->enqueue(*this); }
+void PhysicsCollider::settings_written() { world->enqueue(*this); }
+
+void PhysicsWorld::Impl::enqueue(PhysicsCollider& s) {
+  if (s.queued) return;
+  s.queued = true;
+  dirty_.push_back(&s);
 }
 
 void PhysicsWorld::Impl::build(PhysicsCollider& s) {
@@ -123,6 +137,7 @@ void PhysicsWorld::Impl::build(PhysicsCollider& s) {
   s.settings = read_settings(*s.component, s.kind, t.lossy_scale());
   s.seen_version = t.world_version();
   make_shape(s);
+  if (s.problem) enqueue(s);  // told at the next look
   Rigidbody* rb = s.component->game_object().get_component_in_parent<Rigidbody>();
   if (rb && rb->body_) {
     attach(s, *rb->body_);
@@ -305,10 +320,23 @@ void PhysicsWorld::Impl::rebuild_body(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::sync(bool settings) {
   for (size_t i = 0; i < bodies_.size(); ++i) sync_body(*bodies_[i]);
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    PhysicsCollider& s = *colliders_[i];
-    if (settings || s.fresh || s.transform->world_version() != s.seen_version) sync_collider(s);
-    if (settings) s.fresh = false;
+  // In registration order, as a look at every collider would meet them. Colliders whose only
+  // change is a setting wait for the step; so do those a query need not look at.
+  std::swap(dirty_, dirty_batch_);
+  std::sort(dirty_batch_.begin(), dirty_batch_.end(),
+            [](const PhysicsCollider* a, const PhysicsCollider* b) { return a->serial < b->serial; });
+  for (PhysicsCollider* s : dirty_batch_) {
+    if (settings || s->fresh || s->transform->world_version() != s->seen_version) {
+      sync_collider(*s);
+      s->queued = false;
+    } else {
+      dirty_.push_back(s);
+    }
+  }
+  dirty_batch_.clear();
+  if (settings) {
+    for (PhysicsCollider* s : fresh_) s->fresh = false;
+    fresh_.clear();
   }
 }
 
@@ -411,9 +439,9 @@ void PhysicsWorld::Impl::step(float dt) {
   bullet_->world.stepSimulation(dt, 0);  // no substeps: one step of exactly dt
   for (auto& b : bodies_)
     if (b->dynamic()) write_back(*b);
-  std::vector<TriggerEnter> enters;
-  for (auto& b : bodies_) find_trigger_enters(*b, enters);
-  dispatch(enters);
+  enters_.clear();
+  for (auto& b : bodies_) find_trigger_enters(*b, enters_);
+  dispatch(enters_);
 }
 
 void PhysicsWorld::Impl::apply_forces(PhysicsBody& b, float dt) {
