@@ -11,9 +11,7 @@ void AdsCover::frame_end() {
   auto sandbox = sandbox_.lock();
   if (!sandbox) return;
   close_on_tap(*sandbox);
-  bool full_screen = false;
-  for (const OnScreenAd& ad : sandbox->on_screen()) full_screen = full_screen || ad.full_screen;
-  input_.set_covered(full_screen);
+  input_.set_covered(sandbox->full_screen_shown());
 }
 
 void AdsCover::close_on_tap(AdsSandbox& sandbox) {

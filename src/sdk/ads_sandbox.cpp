@@ -330,6 +330,11 @@ std::vector<OnScreenAd> AdsSandbox::on_screen() const {
   return on_screen_;
 }
 
+bool AdsSandbox::full_screen_shown() const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(on_screen_.begin(), on_screen_.end(), [](const OnScreenAd& ad) { return ad.full_screen; });
+}
+
 std::vector<SandboxRequest> AdsSandbox::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;

@@ -95,6 +95,8 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
 
   // What is on screen now, in the order it came.
   std::vector<OnScreenAd> on_screen() const;
+  // Whether a full-screen ad is among it (asked every frame: copies nothing).
+  bool full_screen_shown() const;
   std::vector<SandboxRequest> requests() const;
   RequestConfiguration request_configuration() const;
   bool pause_app_on_background() const;

@@ -10,8 +10,9 @@ namespace sw {
 
 using nlohmann::json;
 
-std::vector<GuiSystem::PassEvent> GuiSystem::frame_events() const {
-  std::vector<PassEvent> events{{GuiEventType::Layout}};
+void GuiSystem::gather_frame_events() {
+  std::vector<PassEvent>& events = events_;
+  events.assign(1, {GuiEventType::Layout});
   bool down = input_.mouse_button_down(0), up = input_.mouse_button_up(0);
   if (down && up) {
     // Both in one frame: still held means it was released first, then pressed again.
@@ -30,7 +31,6 @@ std::vector<GuiSystem::PassEvent> GuiSystem::frame_events() const {
     if (input_.key_up(key)) events.push_back({GuiEventType::KeyUp, key});
   }
   events.push_back({GuiEventType::Repaint});
-  return events;
 }
 
 std::optional<Vec2> GuiSystem::locate_pointer() const {
@@ -41,7 +41,8 @@ std::optional<Vec2> GuiSystem::locate_pointer() const {
 
 void GuiSystem::overlay() {
   pointer_ = locate_pointer();
-  for (const PassEvent& e : frame_events()) run_pass(e);
+  gather_frame_events();
+  for (const PassEvent& e : events_) run_pass(e);
   event_ = {};
   current_ = nullptr;
   matrix_ = Mat4::identity();

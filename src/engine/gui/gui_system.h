@@ -50,7 +50,8 @@ class GuiSystem : public Gui, public EngineSystem {
     const Behaviour* owner;
     Rect screen;
   };
-  std::vector<PassEvent> frame_events() const;
+  // This frame's passes into events_.
+  void gather_frame_events();
   // The pointer on the GUI's screen (pixels, y down); none where the GUI is not seen.
   std::optional<Vec2> locate_pointer() const;
   void run_pass(const PassEvent& e);
@@ -63,7 +64,8 @@ class GuiSystem : public Gui, public EngineSystem {
   const Behaviour* current_ = nullptr;  // whose on_gui is running
   std::optional<HotControl> hot_;
   PointerMap pointer_map_;
-  std::optional<Vec2> pointer_;  // this frame's, for every pass
+  std::optional<Vec2> pointer_;    // this frame's, for every pass
+  std::vector<PassEvent> events_;  // this frame's passes; kept so that a frame allocates nothing
   GuiDrawList list_;
 };
 
