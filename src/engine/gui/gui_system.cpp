@@ -51,7 +51,7 @@ void GuiSystem::overlay() {
 void GuiSystem::run_pass(const PassEvent& e) {
   event_ = e;
   if (e.type == GuiEventType::Repaint) {
-    list_.items.clear();
+    drawn_ = 0;
     list_.screen_width = screen_.width();
     list_.screen_height = screen_.height();
   }
@@ -59,18 +59,36 @@ void GuiSystem::run_pass(const PassEvent& e) {
     current_ = &b;
     matrix_ = Mat4::identity();
   });
+  if (e.type == GuiEventType::Repaint) list_.items.resize(drawn_);
   // A release that no button took ends the press all the same.
   if (e.type == GuiEventType::MouseUp) hot_.reset();
 }
 
+// The last frame's items are written over, so that their texts keep their storage.
+void GuiSystem::draw(GuiDrawItem::Kind kind, const Rect& rect, const std::shared_ptr<Texture>& picture,
+                     std::string_view text, const GuiStyle* style, std::string_view id) {
+  if (drawn_ == list_.items.size()) list_.items.emplace_back();
+  GuiDrawItem& item = list_.items[drawn_++];
+  item.kind = kind;
+  item.rect = rect;
+  item.matrix = matrix_;
+  item.texture = picture;
+  item.text.assign(text);
+  if (style)
+    item.style = *style;
+  else
+    item.style = {};  // a picture has none
+  item.id.assign(id);
+}
+
 void GuiSystem::draw_texture(const Rect& rect, const std::shared_ptr<Texture>& texture) {
   if (event_.type != GuiEventType::Repaint) return;
-  list_.items.push_back({GuiDrawItem::Kind::Texture, rect, matrix_, texture, {}, {}, {}});
+  draw(GuiDrawItem::Kind::Texture, rect, texture, {}, nullptr, {});
 }
 
 void GuiSystem::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
   if (event_.type != GuiEventType::Repaint) return;
-  list_.items.push_back({GuiDrawItem::Kind::Label, rect, matrix_, style.normal, std::string(text), style, {}});
+  draw(GuiDrawItem::Kind::Label, rect, style.normal, text, &style, {});
 }
 
 bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& style, std::string_view id) {
@@ -95,8 +113,7 @@ bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& 
         picture = style.active;
       else if (over && !hot_ && style.hover)
         picture = style.hover;
-      list_.items.push_back(
-          {GuiDrawItem::Kind::Button, rect, matrix_, std::move(picture), std::string(text), style, std::string(id)});
+      draw(GuiDrawItem::Kind::Button, rect, picture, text, &style, id);
       return false;
     }
     default:

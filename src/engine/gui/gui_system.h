@@ -55,6 +55,9 @@ class GuiSystem : public Gui, public EngineSystem {
   // The pointer on the GUI's screen (pixels, y down); none where the GUI is not seen.
   std::optional<Vec2> locate_pointer() const;
   void run_pass(const PassEvent& e);
+  // The next item of the repaint pass's list; a picture has no style, only a button an id.
+  void draw(GuiDrawItem::Kind kind, const Rect& rect, const std::shared_ptr<Texture>& picture, std::string_view text,
+            const GuiStyle* style, std::string_view id);
 
   World& world_;
   const Input& input_;
@@ -67,6 +70,7 @@ class GuiSystem : public Gui, public EngineSystem {
   std::optional<Vec2> pointer_;    // this frame's, for every pass
   std::vector<PassEvent> events_;  // this frame's passes; kept so that a frame allocates nothing
   GuiDrawList list_;
+  size_t drawn_ = 0;  // items the repaint pass has drawn so far
 };
 
 }  // namespace sw
