@@ -70,12 +70,14 @@ class Builder {
     throw SceneError(place + ": " + reason);
   }
 
-  json load_json_asset(const std::string& path, const std::string& place) {
+  // A prefab file, read once per load however many objects are made from it.
+  const json& load_prefab(const std::string& path, const std::string& place) {
+    if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
     auto file = assets_.resolve(path);
     if (!file) fail(place, "\"" + path + "\" leaves assets/");
     auto read = read_regular_file(*file, kMaxSceneFileBytes);
     if (!read) fail(place, "cannot read \"" + path + "\": " + read.reason);
-    return parse_json(read.bytes, path);
+    return prefabs_.emplace(path, parse_json(read.bytes, path)).first->second;
   }
 
   void build(const json& entry, GameObject* parent, const std::string& place, LoadedScene& out, int depth) {
@@ -99,12 +101,12 @@ class Builder {
         build(made[i], parent, place + "<" + g.get<std::string>() + ">[" + std::to_string(i) + "]", out, depth);
       return;
     }
-    json e = entry;
+    json merged;  // the entry over its prefab, when it has one
     if (entry.contains("prefab")) {
       // Children of a prefab count as nested in it, so a prefab that holds itself ends here.
       if (++depth > kMaxPrefabDepth) fail(at, "prefabs nest too deep");
       if (!entry["prefab"].is_string()) fail(at, "\"prefab\" must be a path");
-      json base = load_json_asset(entry["prefab"].get<std::string>(), at);
+      json base = load_prefab(entry["prefab"].get<std::string>(), at);
       if (!base.is_object()) fail(at, "prefab is not an object entry");
       for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (it.key() == "prefab") continue;
@@ -123,8 +125,9 @@ class Builder {
         build(base, parent, place, out, depth);
         return;
       }
-      e = std::move(base);
+      merged = std::move(base);
     }
+    const json& e = merged.is_null() ? entry : merged;
     static const std::vector<std::string> known = {"name",      "tag",      "active",    "layer",
                                                    "transform", "children", "components"};
     for (auto it = e.begin(); it != e.end(); ++it)
@@ -276,8 +279,9 @@ class Builder {
   SceneLoader::Limits limits_;
   std::string file_;
   std::vector<PendingRef> refs_;
-  size_t objects_ = 0;     // made by this load so far
-  size_t components_ = 0;  // the same for components
+  size_t objects_ = 0;                                // made by this load so far
+  size_t components_ = 0;                             // the same for components
+  std::map<std::string, json, std::less<>> prefabs_;  // parsed prefab files by path
 };
 
 }  // namespace
@@ -356,7 +360,8 @@ std::optional<LoadedScene> SceneLoader::load_text(const std::string& text, const
     scene.name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                                                              : std::filesystem::path(file).stem().string();
     Builder b(world_, registry_, assets_, generators_, limits_, file);
-    b.build_all(j.contains("objects") ? j["objects"] : json::array(), scene);
+    const json no_objects = json::array();
+    b.build_all(j.contains("objects") ? j["objects"] : no_objects, scene);
     return scene;
   } catch (const SceneError& e) {
     last_error_ = std::string("Cannot load scene ") + e.what();
