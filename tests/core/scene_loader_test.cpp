@@ -191,15 +191,19 @@ TEST_F(SceneFiles, PrefabsMergeAndGeneratorsExpand) {
       out.push_back({{"prefab", "prefabs/tree.json"},
                      {"name", "pine" + std::to_string(i)},
                      {"transform", {{"position", {i, 0, 0}}}}});
+    // What one object adds to its prefab stays its own.
+    out[0]["children"] = nlohmann::json::array({{{"name", "cone"}}});
     return out;
   });
   auto scene = load(R"({"objects": [{"generator": "row", "n": 3}]})");
   ASSERT_TRUE(scene) << t.engine().loader().last_error();
-  ASSERT_EQ(scene->objects.size(), 3u);
-  EXPECT_EQ(scene->objects[2]->name(), "pine2");
-  EXPECT_EQ(scene->objects[2]->tag(), "hurdle");
-  EXPECT_EQ(scene->objects[2]->transform().position().x, 2);
-  EXPECT_EQ(scene->objects[2]->get_component<Probe>()->count, 1);
+  ASSERT_EQ(scene->objects.size(), 4u);
+  EXPECT_EQ(scene->objects[1]->path(), "pine0/cone");
+  EXPECT_EQ(scene->objects[3]->transform().child_count(), 0);
+  EXPECT_EQ(scene->objects[3]->name(), "pine2");
+  EXPECT_EQ(scene->objects[3]->tag(), "hurdle");
+  EXPECT_EQ(scene->objects[3]->transform().position().x, 2);
+  EXPECT_EQ(scene->objects[3]->get_component<Probe>()->count, 1);
 }
 
 }  // namespace
