@@ -10,17 +10,20 @@ set_target_properties(slopewood PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SLOPEWOOD
 target_link_options(slopewood PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  # The ride needs about 30 MB; a page that cannot grow its memory says so (page.js).
-  -sINITIAL_MEMORY=16MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1GB
+  # The ride needs about 30 MB, the menu less than 16 MB: from 8 MB the memory grows at the menu
+  # already, where a page that cannot grow it says so (page.js).
+  -sINITIAL_MEMORY=8MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1GB
   # The page runs main() on its start screen's tap (callMain).
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -lidbfs.js
   "--js-library=${CMAKE_SOURCE_DIR}/web/host_library.js"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
-  # The game's assets, without what the asset tools make them from or the page's icons.
+  # The game's assets, without what the asset tools make them from or the page's icons; of the
+  # meshes only their packed forms, which the game reads instead of the OBJ files beside them.
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--exclude-file=${CMAKE_SOURCE_DIR}/assets/sources"
-  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/web")
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/web"
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/meshes/*.obj")
 
 # The page's own files beside the game's: the icons are made by tools/make_pictures.py.
 set(web_icons icon-192.png icon-512.png icon-maskable-512.png)

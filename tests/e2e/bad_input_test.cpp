@@ -39,7 +39,8 @@ TEST(BadInput, BrokenSceneFilesStopTheRunWithTheFileThePlaceAndTheReason) {
 TEST(BadInput, ARideThatCannotLoadSendsThePlayerBackToTheMenu) {
   test::TempDir assets, data;
   std::filesystem::copy(test::source_dir() / "assets", assets.path(), std::filesystem::copy_options::recursive);
-  std::filesystem::remove(assets.path() / "meshes" / "world" / "bear.obj");
+  // The mesh gone in both its forms: the OBJ and the packed file read in its place.
+  for (const char* file : {"bear.obj", "bear.mesh"}) std::filesystem::remove(assets.path() / "meshes" / "world" / file);
   data.write("play.txt", "1 click PlayBtn\n2 click SimpleModeBtn\n");
   auto log = data.path() / "run.log", state = data.path() / "state.json";
   auto r =

@@ -58,6 +58,9 @@ std::shared_ptr<Asset> AssetCache::make(const AssetReader* reader, const std::st
     last_error_ = "the path leaves assets/";
     return nullptr;
   }
+  bool packed = reader && reader->read_packed && file->extension() == reader->packed_extension;
+  if (reader && reader->read_packed && !packed)
+    if (auto asset = make_packed(*reader, path)) return asset;
   auto read = read_regular_file(*file, kMaxAssetBytes);
   if (!read) {
     last_error_ = read.reason;
@@ -67,7 +70,21 @@ std::shared_ptr<Asset> AssetCache::make(const AssetReader* reader, const std::st
     last_error_ = "unknown asset type";
     return nullptr;
   }
-  return reader->read(read.bytes, last_error_);
+  return packed ? reader->read_packed(read.bytes, last_error_) : reader->read(read.bytes, last_error_);
+}
+
+std::shared_ptr<Asset> AssetCache::make_packed(const AssetReader& reader, const std::string& path) {
+  std::string beside = std::filesystem::path(path).replace_extension(reader.packed_extension).string();
+  auto file = resolve(beside);
+  if (!file) return nullptr;
+  // No packed form is no fault: the source is read. One that is there but cannot be read is.
+  auto read = read_regular_file(*file, kMaxAssetBytes);
+  if (read.status == FileBytes::Status::Missing) return nullptr;
+  std::shared_ptr<Asset> asset = read ? reader.read_packed(read.bytes, last_error_) : nullptr;
+  if (!asset)
+    log_.warning("The packed form \"" + beside + "\" cannot be read (" + (read ? last_error_ : read.reason) +
+                 "); reading \"" + path + "\" instead");
+  return asset;
 }
 
 }  // namespace sw

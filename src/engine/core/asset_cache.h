@@ -25,6 +25,11 @@ struct AssetReader {
   std::function<std::shared_ptr<Asset>(std::string_view name, std::string& error)> builtin = {};
   // Assets the game changes (a material's fade): each scene load gets its own, never shared.
   bool per_scene = false;
+  // A packed form the asset tools write beside the source file (a mesh's ".mesh" beside its
+  // ".obj"), read instead of it when it is there; a damaged one is told of and the source read
+  // after all. A path that names the packed form is read as one.
+  std::string packed_extension = {};
+  std::function<std::shared_ptr<Asset>(const std::string& bytes, std::string& error)> read_packed = {};
 };
 
 class AssetCache : public Assets {
@@ -44,6 +49,8 @@ class AssetCache : public Assets {
 
  private:
   std::shared_ptr<Asset> make(const AssetReader* reader, const std::string& path);
+  // The reader's packed form of the file at `path`, when there is one that reads.
+  std::shared_ptr<Asset> make_packed(const AssetReader& reader, const std::string& path);
   std::filesystem::path root_;
   Log& log_;
   std::map<std::type_index, AssetReader> readers_;

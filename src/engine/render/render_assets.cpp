@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/asset_cache.h"
+#include "engine/render/mesh_binary.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/picture_reader.h"
 #include "engine/render/truetype_check.h"
@@ -62,6 +63,9 @@ std::shared_ptr<Asset> read_font(const std::string& data, std::string& error) {
 }
 
 std::shared_ptr<Asset> read_obj(const std::string& data, std::string& error) { return parse_obj_mesh(data, error); }
+std::shared_ptr<Asset> read_packed_mesh(const std::string& data, std::string& error) {
+  return read_binary_mesh(data, error);
+}
 
 std::shared_ptr<Asset> builtin_mesh(std::string_view name, std::string& error) {
   auto mesh = build_builtin_mesh(name);
@@ -77,7 +81,10 @@ void register_render_assets(AssetCache& cache) {
   auto material = [&cache](const std::string& data, std::string& error) { return read_material(data, cache, error); };
   cache.add_reader(typeid(Material), {.read = material, .per_scene = true});
   cache.add_reader(typeid(Font), {.read = read_font});
-  cache.add_reader(typeid(Mesh), {.read = read_obj, .builtin = builtin_mesh});
+  // tools/pack_meshes.py writes each OBJ's .mesh beside it.
+  cache.add_reader(
+      typeid(Mesh),
+      {.read = read_obj, .builtin = builtin_mesh, .packed_extension = ".mesh", .read_packed = read_packed_mesh});
 }
 
 }  // namespace sw
