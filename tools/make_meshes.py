@@ -7,9 +7,7 @@ generators fill each renderer's material list."""
 import json
 import math
 import random
-import struct
 import sys
-import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -17,6 +15,7 @@ import forest_layout  # noqa: E402
 from meshkit import Mesh, box, ellipsoid, frustum, rot_y, add  # noqa: E402
 from asset_paths import ROOT  # noqa: E402
 from course_geometry import DROP, LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH  # noqa: E402
+from pngkit import write_png  # noqa: E402
 
 SRC = json.loads((ROOT / "sources" / "meshes.json").read_text())
 SLOTS = {}
@@ -28,19 +27,6 @@ def save(mesh, rel, comment):
 
 
 # --- pictures on the ground --------------------------------------------------------------
-
-def write_png(path, size, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(png)
-
 
 def tileable_noise(size, cells, rng):
     """Value noise that wraps at the edges, so the picture tiles without seams."""
@@ -92,7 +78,7 @@ def ground_texture(rel, recipe):
     for _ in range(recipe.get("tufts", 0)):
         stamp(rng.randrange(size), rng.randrange(size), rng.randint(2, 4), recipe["tuft"], 1.5)
     rows = [[max(0, min(255, int(round(255 * c)))) for p in row for c in p] for row in px]
-    write_png(ROOT / rel, size, rows)
+    write_png(ROOT / rel, size, size, 3, bytes(c for row in rows for c in row))
 
 
 def materials():

@@ -10,6 +10,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 from asset_paths import ROOT
+from pngkit import save_image
 
 SRC = json.loads((ROOT / "sources" / "pictures.json").read_text())
 PAL = {k: tuple(v) for k, v in SRC["palette"].items()}
@@ -108,7 +109,7 @@ class Pic:
     def save(self, rel):
         out = ROOT / rel
         out.parent.mkdir(parents=True, exist_ok=True)
-        self.img.resize((self.w, self.h), Image.LANCZOS).save(out, optimize=True)
+        save_image(self.img.resize((self.w, self.h), Image.LANCZOS), out)
 
 
 # --- pieces of the style -----------------------------------------------------------------
