@@ -45,18 +45,19 @@ FileBytes read_regular_file(const std::filesystem::path& file, std::uintmax_t ma
   FileBytes r;
   r.bytes.resize(static_cast<size_t>(size));
   size_t done = 0;
+  char tail[4096];  // the end of file is looked for here, so a file of the size it had is not copied
   for (;;) {
     // A file that grows while it is read is read on, up to the limit.
-    if (done == r.bytes.size()) {
-      if (r.bytes.size() > max_bytes) return failed(FileBytes::Status::TooLarge, too_large(r.bytes.size(), max_bytes));
-      r.bytes.resize(r.bytes.size() + 4096);
-    }
-    ssize_t n = ::read(fd.get(), r.bytes.data() + done, r.bytes.size() - done);
+    bool full = done == r.bytes.size();
+    if (full && r.bytes.size() > max_bytes) return failed(FileBytes::Status::TooLarge, too_large(done, max_bytes));
+    ssize_t n =
+        full ? ::read(fd.get(), tail, sizeof tail) : ::read(fd.get(), r.bytes.data() + done, r.bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0)
       return failed(FileBytes::Status::Unreadable,
                     "it cannot be read (" + std::generic_category().message(errno) + ")");
     if (n == 0) break;
+    if (full) r.bytes.append(tail, static_cast<size_t>(n));
     done += static_cast<size_t>(n);
   }
   r.bytes.resize(done);

@@ -1,5 +1,6 @@
 #include "engine/render/mesh_binary.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -31,28 +32,6 @@ class Reader {
  private:
   std::string_view rest_;
 };
-
-// Where each run of numbers in the file goes in a vertex.
-float& slot(MeshVertex& v, size_t run) {
-  switch (run) {
-    case 0:
-      return v.position.x;
-    case 1:
-      return v.position.y;
-    case 2:
-      return v.position.z;
-    case 3:
-      return v.normal.x;
-    case 4:
-      return v.normal.y;
-    case 5:
-      return v.normal.z;
-    case 6:
-      return v.uv.x;
-    default:
-      return v.uv.y;
-  }
-}
 
 }  // namespace
 
@@ -89,19 +68,19 @@ std::shared_ptr<Mesh> read_binary_mesh(std::string_view data, std::string& error
     return nullptr;
   }
 
+  // One run of numbers per vertex attribute, woven into the vertices.
+  std::vector<float> runs(vertex_count * kFloatsPerVertex);
+  in.take(runs.data(), runs.size() * 4);
+  if (!std::all_of(runs.begin(), runs.end(), [](float f) { return std::isfinite(f); })) {
+    error = "a number is not finite";
+    return nullptr;
+  }
   auto mesh = std::make_shared<Mesh>();
   mesh->vertices.resize(vertex_count);
-  std::vector<float> run(vertex_count);
-  for (size_t k = 0; k < kFloatsPerVertex; ++k) {
-    in.take(run.data(), vertex_count * 4);
-    for (size_t i = 0; i < vertex_count; ++i) {
-      if (!std::isfinite(run[i])) {
-        error = "a number is not finite";
-        return nullptr;
-      }
-      slot(mesh->vertices[i], k) = run[i];
-    }
-  }
+  const float* run[kFloatsPerVertex];
+  for (size_t k = 0; k < kFloatsPerVertex; ++k) run[k] = runs.data() + k * vertex_count;
+  for (size_t i = 0; i < vertex_count; ++i)
+    mesh->vertices[i] = {{run[0][i], run[1][i], run[2][i]}, {run[3][i], run[4][i], run[5][i]}, {run[6][i], run[7][i]}};
   mesh->submeshes.resize(submesh_count);
   uint32_t last = 0;
   for (size_t s = 0; s < submesh_count; ++s) {
