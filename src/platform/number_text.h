@@ -16,4 +16,12 @@ std::from_chars_result number_from_chars(const char* first, const char* last, fl
 // 2.5 is "2.5", 1e+20 is "1e+20".
 std::string shortest_number_text(double v);
 
+// Writes `v` with `decimals` digits after the point into [first, last) as
+// std::to_chars(first, last, v, std::chars_format::fixed, decimals) does, which is printf's
+// "%.*f": 2.25 with 1 is "2.2", -0.04 is "-0.0". A text that does not fit gives value_too_large.
+std::to_chars_result fixed_to_chars(char* first, char* last, double v, int decimals);
+// The same through snprintf, as fixed_to_chars writes where the library has no floating-point
+// to_chars (libc++ 14); only texts up to 400 characters.
+std::to_chars_result fixed_to_chars_by_printf(char* first, char* last, double v, int decimals);
+
 }  // namespace sw

@@ -1,9 +1,11 @@
 // The ride's overlay: mission screen with the countdown, ready and go pictures, the running HUD,
 // pause, success, game over and the loading overlay, in the Simple and the VR (one per eye) layout.
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 
+#include "platform/number_text.h"
 #include "platform/screen.h"
 #include "ride/controller.h"
 
@@ -13,15 +15,40 @@ namespace {
 
 constexpr float kEyeWidth = 640;  // VR layout: the right eye's half starts here
 
-// Fixed-point with the given number of decimals ("F1", "F0"), rounded as printf rounds. A value
-// that rounds to zero shows no sign: the rider starts just short of the distance origin.
-std::string fixed(float value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  std::string s = text;
-  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  return s;
-}
+// A line of HUD text put together in place: the HUD writes its numbers every frame.
+class Line {
+ public:
+  Line& text(std::string_view t) {
+    size_t n = std::min(t.size(), sizeof buf_ - size_);
+    std::copy_n(t.data(), n, buf_ + size_);
+    size_ += n;
+    return *this;
+  }
+  Line& integer(int v) {
+    auto [end, ec] = std::to_chars(buf_ + size_, buf_ + sizeof buf_, v);
+    if (ec == std::errc()) size_ = static_cast<size_t>(end - buf_);
+    return *this;
+  }
+  // Fixed-point with the given number of decimals ("F1", "F0"), rounded as printf rounds. A value
+  // that rounds to zero shows no sign: the rider starts just short of the distance origin.
+  Line& fixed(float value, int decimals) {
+    char* start = buf_ + size_;
+    auto [end, ec] = fixed_to_chars(start, buf_ + sizeof buf_, static_cast<double>(value), decimals);
+    if (ec != std::errc()) return *this;
+    std::string_view s(start, static_cast<size_t>(end - start));
+    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string_view::npos) {
+      std::copy(start + 1, end, start);
+      --end;
+    }
+    size_ = static_cast<size_t>(end - buf_);
+    return *this;
+  }
+  std::string_view view() const { return {buf_, size_}; }
+
+ private:
+  char buf_[96];
+  size_t size_ = 0;
+};
 
 Rect right_eye(Rect left) { return {left.x + kEyeWidth, left.y, left.width, left.height}; }
 
@@ -47,22 +74,22 @@ class Hud {
     twice({320, 400, 640, 232}, {0, 400, 640, 232}, c_.new_game);
     twice({591, 650, 97, 129}, {271, 650, 97, 129}, c_.wnum);
     const std::shared_ptr<Texture>* icon = nullptr;
-    std::string text;
+    Line text;
     const GuiStyle* style = nullptr;
     Rect simple_text{545, 536, 40, 20}, left_text{225, 536, 40, 20};
     switch (c_.mode) {
       case MissionKind::RedFlags:
         icon = &c_.redf;
-        text = "Pick " + std::to_string(c_.target_red) + " RED Flags";
+        text.text("Pick ").integer(c_.target_red).text(" RED Flags");
         style = &c_.ls_laal;
         break;
       case MissionKind::BlueFlags:
         icon = &c_.bluf;
-        text = "Pick " + std::to_string(c_.target_blue) + " BLUE Flags";
+        text.text("Pick ").integer(c_.target_blue).text(" BLUE Flags");
         style = &c_.ls_neela;
         break;
       case MissionKind::Distance:
-        text = "Survive for " + std::to_string(c_.target) + " Km";
+        text.text("Survive for ").integer(c_.target).text(" Km");
         style = &c_.new_ls;
         simple_text = {480, 525, 40, 20};
         left_text = {160, 525, 40, 20};
@@ -70,7 +97,7 @@ class Hud {
     }
     // Both eyes' icons come before both eyes' texts.
     if (icon) twice({495, 525, 36, 42}, {175, 525, 36, 42}, *icon);
-    if (style) twice_label(simple_text, left_text, text, *style);
+    if (style) twice_label(simple_text, left_text, text.view(), *style);
     // Between the title and the mission, clear of the banners' corners.
     if (!tilt_)
       twice({320, 258, 640, 130}, {48, 270, 544, 110}, finger_ && c_.ishara_ungli ? c_.ishara_ungli : c_.ishara);
@@ -84,20 +111,20 @@ class Hud {
     // The pause takes effect at once, but this pass still draws the whole HUD.
     if (control({1212, 10, 70, 70}, c_.pause, controller::kPauseButton)) c_.on_pause_control();
     g_.draw_texture({10, 10, 100, 100}, c_.saadaLevel);
-    g_.label({10, 10, 100, 100}, std::to_string(controller::level), c_.ls_scoreLevel);
+    g_.label({10, 10, 100, 100}, Line().integer(controller::level).view(), c_.ls_scoreLevel);
     g_.draw_texture({0, 120, 100, 200}, c_.saadaKhabba);
     g_.draw_texture({0, 219, 100, 2}, c_.saadaLine);
     g_.draw_texture({1180, 120, 100, 200}, c_.saadaSajja);
     g_.draw_texture({1180, 219, 100, 2}, c_.saadaLine);
     g_.draw_texture({15, 130, 45, 55}, c_.saadaDistance);
-    g_.label({0, 185, 80, 20}, fixed(c_.dis, 1) + " Km", c_.ls_score);
+    g_.label({0, 185, 80, 20}, Line().fixed(c_.dis, 1).text(" Km").view(), c_.ls_score);
     g_.draw_texture({15, 230, 45, 55}, c_.saadaHealth);
-    g_.label({0, 285, 80, 20}, fixed(c_.taqat, 0) + "%", c_.ls_score);
+    g_.label({0, 285, 80, 20}, Line().fixed(c_.taqat, 0).text("%").view(), c_.ls_score);
     g_.draw_texture({1220, 130, 45, 55}, c_.saadaSpeed);
-    g_.label({1195, 185, 80, 20}, fixed(c_.speed / 3, 0) + "Km/h", c_.ls_score);
+    g_.label({1195, 185, 80, 20}, Line().fixed(c_.speed / 3, 0).text("Km/h").view(), c_.ls_score);
     if (const std::shared_ptr<Texture>* icon = mission_icon()) {
       g_.draw_texture({1220, 230, 45, 55}, *icon);
-      g_.label({1200, 287, 80, 20}, progress(), c_.ls_score);
+      g_.label({1200, 287, 80, 20}, progress().view(), c_.ls_score);
     }
   }
 
@@ -115,9 +142,10 @@ class Hud {
       // No controls: the run restarts by itself.
       g_.draw_texture({0, 400, 640, 232}, c_.gover);
       g_.draw_texture(right_eye({0, 400, 640, 232}), c_.gover);
-      std::string text = "STARTING IN " + fixed(c_.tame, 0);
-      g_.label({160, 580, 40, 20}, text, c_.new_ls);
-      g_.label(right_eye({160, 580, 40, 20}), text, c_.new_ls);
+      Line text;
+      text.text("STARTING IN ").fixed(c_.tame, 0);
+      g_.label({160, 580, 40, 20}, text.view(), c_.new_ls);
+      g_.label(right_eye({160, 580, 40, 20}), text.view(), c_.new_ls);
       return;
     }
     g_.draw_texture({0, 0, 1280, 800}, c_.kala);
@@ -134,7 +162,7 @@ class Hud {
   }
 
  private:
-  void twice_label(Rect simple, Rect left, const std::string& text, const GuiStyle& style) {
+  void twice_label(Rect simple, Rect left, std::string_view text, const GuiStyle& style) {
     if (!c_.mood) {
       g_.label(simple, text, style);
       return;
@@ -163,27 +191,28 @@ class Hud {
     return nullptr;
   }
 
-  std::string progress() const {
+  Line progress() const {
+    Line line;
     switch (c_.mode) {
       case MissionKind::RedFlags:
-        return std::to_string(c_.red_count) + " / " + std::to_string(c_.target_red);
+        return line.integer(c_.red_count).text(" / ").integer(c_.target_red);
       case MissionKind::BlueFlags:
-        return std::to_string(c_.blue_count) + " / " + std::to_string(c_.target_blue);
+        return line.integer(c_.blue_count).text(" / ").integer(c_.target_blue);
       case MissionKind::Distance:
         break;
     }
-    return std::to_string(c_.target) + " Km";
+    return line.integer(c_.target).text(" Km");
   }
 
   // The VR HUD lives on the canvas; only the run's own mission text is written.
   void canvas_texts() {
-    auto set = [](const Ref<Text>& t, std::string text) {
-      if (t) t->text = std::move(text);
+    auto set = [](const Ref<Text>& t, const Line& line) {
+      if (t) t->text.assign(line.view());
     };
-    set(c_.lvl_txt, std::to_string(controller::level));
-    set(c_.speed_txt, fixed(c_.speed / 3, 1) + " Km/h");
-    set(c_.dis_txt, fixed(c_.dis, 1) + " Km");
-    set(c_.health_txt, fixed(c_.taqat, 0) + "%");
+    set(c_.lvl_txt, Line().integer(controller::level));
+    set(c_.speed_txt, Line().fixed(c_.speed / 3, 1).text(" Km/h"));
+    set(c_.dis_txt, Line().fixed(c_.dis, 1).text(" Km"));
+    set(c_.health_txt, Line().fixed(c_.taqat, 0).text("%"));
     switch (c_.mode) {
       case MissionKind::RedFlags:
         set(c_.msn_red_txt, progress());
@@ -207,6 +236,8 @@ class Hud {
 
 void controller::on_gui() {
   Gui& g = gui();
+  // The layout pass draws nothing and no control acts in it; the passes after it do all there is.
+  if (g.event_type() == GuiEventType::Layout) return;
   g.set_matrix(Mat4::scale(
       {static_cast<float>(screen().width()) / native_width, static_cast<float>(screen().height()) / native_height, 1}));
   Hud hud(*this, g, input());

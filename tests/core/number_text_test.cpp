@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -120,6 +122,42 @@ TEST(NumberText, WritesAsToChars) {
     ASSERT_EQ(shortest_number_text(v), standard_text(v));
   }
   EXPECT_EQ(shortest_number_text(std::numeric_limits<double>::infinity()), "inf");
+}
+
+// Fixed-point text: to_chars here, snprintf where the library has none; both as printf writes it.
+TEST(NumberText, FixedPointAsPrintf) {
+  const double values[] = {0.0,
+                           -0.0,
+                           0.25,
+                           0.35,
+                           2.5,
+                           -2.5,
+                           1.26,
+                           12.0,
+                           -0.04,
+                           1e20,
+                           -1e-20,
+                           123456.789,
+                           1e308,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (double v : values)
+    for (int decimals : {0, 1, 3}) {
+      char expected[400];
+      int n = std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+      SCOPED_TRACE(expected);
+      char buf[400];
+      auto a = fixed_to_chars(buf, buf + sizeof buf, v, decimals);
+      ASSERT_EQ(a.ec, std::errc());
+      EXPECT_EQ(std::string(buf, a.ptr), std::string(expected, static_cast<size_t>(n)));
+      auto b = fixed_to_chars_by_printf(buf, buf + sizeof buf, v, decimals);
+      ASSERT_EQ(b.ec, std::errc());
+      EXPECT_EQ(std::string(buf, b.ptr), std::string(expected, static_cast<size_t>(n)));
+      // One character short, neither writes a partial text.
+      EXPECT_EQ(fixed_to_chars(buf, buf + n - 1, v, decimals).ec, std::errc::value_too_large);
+      EXPECT_EQ(fixed_to_chars_by_printf(buf, buf + n - 1, v, decimals).ec, std::errc::value_too_large);
+    }
 }
 
 }  // namespace

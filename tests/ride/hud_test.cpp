@@ -330,6 +330,8 @@ TEST_F(Hud, NumberFormats) {
       {57.6f, 12.0f, 85, "58%", "12.0 Km", "28Km/h", "28.3 Km/h"},
       // Just short of the distance origin, and a hurdle taken after death: no "-0".
       {-0.3f, -0.038f, 2, "0%", "0.0 Km", "1Km/h", "0.7 Km/h"},
+      // Halfway between two shown values, as printf rounds: to the even one.
+      {2.5f, 0.25f, 4.5f, "2%", "0.2 Km", "2Km/h", "1.5 Km/h"},
   };
   for (bool vr : {false, true}) {
     start_ride(ride(3, 1, vr));

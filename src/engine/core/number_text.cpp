@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // fast_float reads as std::from_chars does, and is there where the standard library (libc++ 14)
 // has no floating-point from_chars; the writer needs only snprintf and strtod.
@@ -44,6 +45,22 @@ std::from_chars_result number_from_chars(const char* first, const char* last, do
 
 std::from_chars_result number_from_chars(const char* first, const char* last, float& out) {
   return read(first, last, out);
+}
+
+std::to_chars_result fixed_to_chars(char* first, char* last, double v, int decimals) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  return std::to_chars(first, last, v, std::chars_format::fixed, decimals);
+#else
+  return fixed_to_chars_by_printf(first, last, v, decimals);
+#endif
+}
+
+std::to_chars_result fixed_to_chars_by_printf(char* first, char* last, double v, int decimals) {
+  char text[401];  // the widest double, 309 digits, with up to 90 decimals
+  int n = std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  if (n < 0 || n >= static_cast<int>(sizeof text) || n > last - first) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, static_cast<size_t>(n));
+  return {first + n, std::errc()};
 }
 
 std::string shortest_number_text(double v) {
