@@ -4,7 +4,8 @@
 Small files that reach each reader's branches: TrueType fonts with simple, curved, composite and
 empty glyphs under each character map format, PNGs of every colour type, depth, filter and
 interlacing, WAVE files of each sample format. Run it again after changing it and commit what
-it writes; the meshes' seeds are plain text, written by hand.
+it writes; the meshes' seeds are plain text, written by hand, and the packed meshes' are
+pieces of what tools/pack_meshes.py writes.
 """
 import math
 import os
