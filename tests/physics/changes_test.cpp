@@ -42,30 +42,30 @@ TEST(ColliderChanges, ReachTheNextStepAndMovesReachQueriesAtOnce) {
   };
   const Case cases[] = {
       {"box size", box({2, 2, 2}),
-       [&](Objects& o) {
+       [](Objects& o) {
          o.target.get_component<BoxCollider>()->size = {2, 6, 2};
        },
        9, 7, false},
       {"box centre", box({2, 2, 2}),
-       [&](Objects& o) {
+       [](Objects& o) {
          o.target.get_component<BoxCollider>()->center = {0, 2, 0};
        },
        9, 7, false},
       {"sphere radius", [](Objects& o) { o.target.add_component<SphereCollider>(); },
-       [&](Objects& o) { o.target.get_component<SphereCollider>()->radius = 2; }, 9.5f, 8, false},
-      {"capsule height", capsule(1, 2), [&](Objects& o) { o.target.get_component<CapsuleCollider>()->height = 6; }, 9,
-       7, false},
-      {"capsule direction", capsule(1, 2),
-       [&](Objects& o) { o.target.get_component<CapsuleCollider>()->direction = 0; }, 9, 9.5f, false},
-      {"capsule radius", capsule(0, 4), [&](Objects& o) { o.target.get_component<CapsuleCollider>()->radius = 1; },
-       9.5f, 9, false},
-      {"mesh", [](Objects& o) { o.target.add_component<MeshCollider>(); },
-       [&](Objects& o) { o.target.get_component<MeshCollider>()->mesh = test::grid_mesh(10, 10, 5); }, kNoHit, 10,
+       [](Objects& o) { o.target.get_component<SphereCollider>()->radius = 2; }, 9.5f, 8, false},
+      {"capsule height", capsule(1, 2), [](Objects& o) { o.target.get_component<CapsuleCollider>()->height = 6; }, 9, 7,
        false},
-      {"trigger flag", box({2, 2, 2}), [&](Objects& o) { o.target.get_component<BoxCollider>()->set_trigger(true); }, 9,
+      {"capsule direction", capsule(1, 2), [](Objects& o) { o.target.get_component<CapsuleCollider>()->direction = 0; },
+       9, 9.5f, false},
+      {"capsule radius", capsule(0, 4), [](Objects& o) { o.target.get_component<CapsuleCollider>()->radius = 1; }, 9.5f,
+       9, false},
+      {"mesh", [](Objects& o) { o.target.add_component<MeshCollider>(); },
+       [](Objects& o) { o.target.get_component<MeshCollider>()->mesh = test::grid_mesh(10, 10, 5); }, kNoHit, 10,
+       false},
+      {"trigger flag", box({2, 2, 2}), [](Objects& o) { o.target.get_component<BoxCollider>()->set_trigger(true); }, 9,
        kNoHit, false},
       {"size before the first step", box({2, 2, 2}),
-       [&](Objects& o) {
+       [](Objects& o) {
          o.target.get_component<BoxCollider>()->size = {2, 6, 2};
        },
        9, 7, true, true},
