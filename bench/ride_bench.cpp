@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 7 * 60;  // past the countdown: the rider is on the course
-constexpr int kFrames = 30 * 60;       // then thirty seconds of a run in progress
-
 double quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
@@ -27,7 +24,7 @@ void BM_RideFrame(benchmark::State& state) {
   auto engine = bench::ride_engine();
   std::vector<double> micros;
   std::vector<double> allocations;
-  micros.reserve(static_cast<size_t>(kFrames) * 4);
+  micros.reserve(static_cast<size_t>(bench::kRideFrames) * 4);
   allocations.reserve(micros.capacity());
   for (auto _ : state) {
     state.PauseTiming();
@@ -35,9 +32,9 @@ void BM_RideFrame(benchmark::State& state) {
       state.SkipWithError("the ride scene does not load");
       return;
     }
-    for (int i = 0; i < kWarmUpFrames; ++i) engine->run_frame(bench::kFrame);
+    for (int i = 0; i < bench::kWarmUpFrames; ++i) engine->run_frame(bench::kFrame);
     state.ResumeTiming();
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < bench::kRideFrames; ++i) {
       auto start = std::chrono::steady_clock::now();
       uint64_t n = bench::allocations_in([&] { engine->run_frame(bench::kFrame); });
       auto end = std::chrono::steady_clock::now();

@@ -14,8 +14,10 @@ namespace bench {
 
 inline constexpr int kRideScene = 1;
 inline constexpr double kFrame = 1.0 / 60;
+inline constexpr int kWarmUpFrames = 7 * 60;  // past the countdown: the rider is on the course
+inline constexpr int kRideFrames = 30 * 60;   // then thirty seconds of a run in progress
 
-inline std::unique_ptr<sw::Engine> ride_engine() {
+inline std::unique_ptr<sw::Engine> ride_engine(const sw::SandboxOptions& ads = {}) {
   auto dir = std::filesystem::temp_directory_path() / "slopewood-ride-bench";
   std::filesystem::create_directories(dir);
   sw::EngineConfig config;
@@ -25,7 +27,7 @@ inline std::unique_ptr<sw::Engine> ride_engine() {
   auto engine = std::make_unique<sw::Engine>(config);
   engine->log().set_keep(false);
   sw::register_game_types(engine->registry());
-  sw::install_sdk_stand_ins(*engine, sw::SandboxOptions{});
+  sw::install_sdk_stand_ins(*engine, ads);
   return engine;
 }
 
