@@ -16,6 +16,10 @@ namespace {
 
 std::string reason(int err) { return std::generic_category().message(err); }
 
+constexpr std::string_view kLeftoverMark = ".tmp-";
+
+}  // namespace
+
 bool write_all(int fd, std::string_view bytes, std::string& error) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -28,10 +32,6 @@ bool write_all(int fd, std::string_view bytes, std::string& error) {
   }
   return true;
 }
-
-constexpr std::string_view kLeftoverMark = ".tmp-";
-
-}  // namespace
 
 bool write_file(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
   UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));

@@ -7,6 +7,10 @@
 
 namespace sw {
 
+// Writes all the bytes to an open file, through short and interrupted writes. False with the
+// reason on any failure; a write that makes no progress counts as a full disk.
+bool write_all(int fd, std::string_view bytes, std::string& error);
+
 // Creates or truncates the file and writes the bytes. False with the reason on any failure.
 bool write_file(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 

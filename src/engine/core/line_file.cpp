@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/file_lock.h"
+#include "engine/core/file_write.h"
 #include "engine/core/unique_fd.h"
 
 namespace sw {
@@ -72,17 +73,10 @@ bool append_line(const std::filesystem::path& file, std::string_view line, size_
   }
   std::string text(line);
   text += '\n';
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t n = ::write(fd.get(), rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = reason(n < 0 ? errno : ENOSPC);
-      // Half a line is worse than none: the next line would be glued to it.
-      if (::ftruncate(fd.get(), end) != 0) error += "; the part written stays until the next append cuts it off";
-      return false;
-    }
-    rest.remove_prefix(static_cast<size_t>(n));
+  if (!write_all(fd.get(), text, error)) {
+    // Half a line is worse than none: the next line would be glued to it.
+    if (::ftruncate(fd.get(), end) != 0) error += "; the part written stays until the next append cuts it off";
+    return false;
   }
   return true;
 }
