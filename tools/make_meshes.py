@@ -212,7 +212,7 @@ def lane_detail():
     f = SRC["lane_detail"]
     L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
     slope = DROP / L
-    patch = L / 47
+    patch = L / forest_layout.PATCHES
     for v in range(f["variants"]):
         rng = random.Random(f["seed"] * 10 + v)
         m = Mesh()
@@ -241,7 +241,7 @@ def forest():
     trees = {}
     L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
     slope = DROP / L
-    patch = L / 47
+    patch = L / forest_layout.PATCHES
     for side, edge, name in ((-1, x0, "left"), (1, x1, "right")):
         for v in range(f["variants"]):
             rng = random.Random(f["seed"] * 100 + v * 7 + (side > 0))
