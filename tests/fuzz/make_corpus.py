@@ -27,6 +27,16 @@ def write(kind, name, data):
 ON = 1
 
 
+def coordinate(d, short, same):
+    """One coordinate's delta: its flag bits and bytes. None when it repeats (`same`), a byte with
+    its sign in `same` when it fits (`short`), else a signed word."""
+    if d == 0:
+        return same, b""
+    if -255 <= d <= 255:
+        return short | (same if d > 0 else 0), struct.pack(">B", abs(d))
+    return 0, struct.pack(">h", d)
+
+
 def simple_glyph(contours):
     """contours: lists of (x, y, on_curve). Mixes byte and word deltas and repeated flags."""
     points = [p for c in contours for p in c]
@@ -40,23 +50,11 @@ def simple_glyph(contours):
     flags, xdata, ydata = [], b"", b""
     px = py = 0
     for x, y, on in points:
-        f = ON if on else 0
-        dx, dy = x - px, y - py
-        if dx == 0:
-            f |= 16
-        elif -255 <= dx <= 255:
-            f |= 2 | (16 if dx > 0 else 0)
-            xdata += struct.pack(">B", abs(dx))
-        else:
-            xdata += struct.pack(">h", dx)
-        if dy == 0:
-            f |= 32
-        elif -255 <= dy <= 255:
-            f |= 4 | (32 if dy > 0 else 0)
-            ydata += struct.pack(">B", abs(dy))
-        else:
-            ydata += struct.pack(">h", dy)
-        flags.append(f)
+        fx, bx = coordinate(x - px, 2, 16)
+        fy, by = coordinate(y - py, 4, 32)
+        flags.append((ON if on else 0) | fx | fy)
+        xdata += bx
+        ydata += by
         px, py = x, y
     packed, i = b"", 0
     while i < len(flags):
