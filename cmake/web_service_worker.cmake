@@ -16,3 +16,5 @@ string(SHA256 build "${sums}")
 string(SUBSTRING "${build}" 0 16 SLOPEWOOD_BUILD)
 list(JOIN quoted ", " SLOPEWOOD_FILES)
 configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
+# configure_file leaves an unchanged file as it was; newer than its inputs, the rule stays done.
+file(TOUCH_NOCREATE "${SITE}/sw.js")
