@@ -38,14 +38,16 @@ void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& as
   auto font = default_font(assets);
   renderer.set_gui_layer([&gui, font](Canvas2D& c, const LayerContext& ctx) {
     const GuiDrawList& list = gui.draw_list();
-    // In front of an eye, a screen drawn once for each eye shows only that eye's copy.
-    const std::vector<std::optional<float>> shifts =
-        ctx.eye >= 0 ? eye_shifts(list, ctx.eye) : std::vector<std::optional<float>>(list.items.size(), 0.0f);
+    // In front of an eye, a screen drawn once for each eye shows only that eye's copy; over the
+    // screen every item stays where it is, with no list to make each frame.
+    std::vector<std::optional<float>> shifts;
+    if (ctx.eye >= 0) shifts = eye_shifts(list, ctx.eye);
     for (size_t i = 0; i < list.items.size(); ++i) {
       const GuiDrawItem& item = list.items[i];
-      if (!shifts[i]) continue;
+      const std::optional<float> shift = shifts.empty() ? 0.0f : shifts[i];
+      if (!shift) continue;
       Mat4 shifted = item.matrix;
-      shifted.m[12] += *shifts[i];  // moved across the screen after the GUI matrix
+      shifted.m[12] += *shift;  // moved across the screen after the GUI matrix
       c.set_transform(ctx.to_target * shifted);
       if (item.texture) c.image(item.rect, item.texture, {1, 1, 1, 1});
       if (item.kind != GuiDrawItem::Kind::Texture && !item.text.empty()) {
