@@ -460,10 +460,7 @@ TEST_F(Hud, PauseButtonActsInItsPassAndThatPassStillDrawsTheHud) {
 TEST_F(Hud, ControlsUnderTheLoadingOverlayDoNothing) {
   start_ride();
   ride_to_go();
-  in().press_key(Key::Escape);
-  frame();
-  in().release_key(Key::Escape);
-  frame();
+  back_key();
   ASSERT_TRUE(ctl().isgp);
   tap({1115, 580});  // resume
   ASSERT_TRUE(ctl().isloading);
@@ -473,10 +470,7 @@ TEST_F(Hud, ControlsUnderTheLoadingOverlayDoNothing) {
   ASSERT_FALSE(ctl().isgp);
   EXPECT_EQ(clock().time_scale(), 1);
   // Paused again: no leftover resume from the hidden tap lets the game go on by itself.
-  in().press_key(Key::Escape);
-  frame();
-  in().release_key(Key::Escape);
-  frame();
+  back_key();
   seconds(1.5);
   EXPECT_TRUE(ctl().isgp);
   EXPECT_EQ(clock().time_scale(), 0);
@@ -494,10 +488,7 @@ TEST_F(Hud, VrPauseControlsActWhereEitherEyeShowsThem) {
     SCOPED_TRACE(c.where);
     start_ride(ride(3, 1, true));
     ride_to_go();
-    in().press_key(Key::Escape);
-    frame();
-    in().release_key(Key::Escape);
-    frame();
+    back_key();
     ASSERT_TRUE(ctl().isgp);
     auto layout = t->engine().stereo_screen().layout();
     ASSERT_TRUE(layout);

@@ -93,6 +93,13 @@ class RideTest : public testing::Test {
   }
   void frame(int n = 1) { t->frames(n); }
   void seconds(double s) { t->seconds(s); }
+  // The back key pressed for one frame, then let go for one.
+  void back_key() {
+    in().press_key(Key::Escape);
+    frame();
+    in().release_key(Key::Escape);
+    frame();
+  }
   // Runs frames until the controller's run has passed the go signal, 6 s into it; a run whose
   // countdown stands still (time stopped, or a fault) throws after 10 s of real time instead.
   void ride_to_go() {

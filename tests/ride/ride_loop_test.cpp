@@ -40,10 +40,7 @@ TEST_F(RideLoop, ATiltBeyondWhatAPhoneReportsKeepsTheRiderOnTheCourse) {
 TEST_F(RideLoop, PausedRiderIsNotSteeredAndASecondBackKeyDoesNothing) {
   start_ride();
   frame(30);
-  in().press_key(Key::Escape);
-  frame();
-  in().release_key(Key::Escape);
-  frame();
+  back_key();
   EXPECT_TRUE(ctl().isgp);  // also during the countdown
   EXPECT_EQ(clock().time_scale(), 0);
   in().set_acceleration({1, 0, -1});
