@@ -55,7 +55,6 @@ Rect right_eye(Rect left) { return {left.x + kEyeWidth, left.y, left.width, left
 // One pass of drawing for one controller.
 class Hud {
  public:
-  // `tilt`: the player has an accelerometer to steer with.
   Hud(controller& c, Gui& g, const Input& input)
       : c_(c), g_(g), tilt_(input.has_accelerometer()), finger_(input.steers_by_touch()) {}
 
