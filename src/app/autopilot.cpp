@@ -15,6 +15,8 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/ui_system.h"
 #include "engine/render/stereo_screen.h"
+#include "game/object_names.h"
+#include "game/pref_keys.h"
 #include "platform/physics.h"
 #include "ride/controller.h"
 #include "ride/course_geometry.h"
@@ -66,7 +68,7 @@ void Autopilot::before_frame() {
   }
   close_full_screen_ad();
   // The search walks the whole world, so the rider found once is kept while it lives.
-  if (!player_ || !player_->active_in_hierarchy()) player_ = Ref<GameObject>(engine_.world().find("Player"));
+  if (!player_ || !player_->active_in_hierarchy()) player_ = Ref<GameObject>(engine_.world().find(object_name::player));
   GameObject* player = player_.get();
   controller* run = player ? player->get_component<controller>() : nullptr;
   if (run) {
@@ -116,7 +118,7 @@ void Autopilot::menu() {
   if (shown("Canvas/ExitPopUp")) return tap_element("Canvas/ExitPopUp/NoBtn");
   if (shown("Canvas/PrivacyPolicy")) return tap_element("Canvas/PrivacyPolicy/PrivacyBackBtn");
   if (shown("Canvas/ModePopUp")) {
-    bool vr = engine_.prefs().get_int("mudu", 0) != 0;  // the mode played last
+    bool vr = engine_.prefs().get_int(pref::mudu, 0) != 0;  // the mode played last
     return tap_element(vr ? "Canvas/ModePopUp/VrModeBtn" : "Canvas/ModePopUp/SimpleModeBtn");
   }
   if (shown("Canvas/MenuPopUp")) return tap_element("Canvas/MenuPopUp/PlayBtn");

@@ -4,6 +4,8 @@
 
 #include "ads/ads_controller.h"
 #include "ads/custom_events.h"
+#include "game/object_names.h"
+#include "game/pref_keys.h"
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -67,7 +69,7 @@ void menu::start() {
 
 void menu::update() {
   if (!ads) {
-    if (GameObject* manager = scenes().find("AdsManager"))
+    if (GameObject* manager = scenes().find(object_name::ads_manager))
       ads = Ref<AdsController>(manager->get_component<AdsController>());
   }
   if (!input().key_up(Key::Escape)) return;
@@ -102,7 +104,7 @@ void menu::OnClickSimpleMode() { start_run(kSimpleMode); }
 void menu::OnClickVrMode() { start_run(kVrMode); }
 
 void menu::start_run(int mode) {
-  prefs().set_int("mudu", mode);
+  prefs().set_int(pref::mudu, mode);
   set_ride_level(*services().registry, 1);
   if (asource) asource->play_one_shot(mclik);
   show(mode == kVrMode ? LoadingVr : Loading, true);
@@ -111,7 +113,7 @@ void menu::start_run(int mode) {
 }
 
 Sequence menu::lod_lvl() {
-  ShowAds(prefs().get_int("mudu", 0) == kVrMode ? MenuAdCue::HideBanners : MenuAdCue::HideBigBanner);
+  ShowAds(prefs().get_int(pref::mudu, 0) == kVrMode ? MenuAdCue::HideBanners : MenuAdCue::HideBigBanner);
   co_await seconds(1);
   ShowAds(MenuAdCue::Interstitial);
   co_await seconds(3);
@@ -119,12 +121,12 @@ Sequence menu::lod_lvl() {
 }
 
 void menu::OnClickSound() {
-  prefs().set_int("sound", prefs().get_int("sound", 0) == 0 ? 1 : 0);
+  prefs().set_int(pref::sound, prefs().get_int(pref::sound, 0) == 0 ? 1 : 0);
   CheckSound();
 }
 
 void menu::CheckSound() {
-  bool off = prefs().get_int("sound", 0) != 0;
+  bool off = prefs().get_int(pref::sound, 0) != 0;
   if (GameObject* button = SoundBtn.get()) {
     if (auto* image = button->get_component<Image>()) image->set_enabled(!off);
     if (button->transform().child_count() > 0) button->transform().child(0).game_object().set_active(off);
@@ -135,7 +137,7 @@ void menu::CheckSound() {
 void menu::ShowBest() {
   GameObject* panel = BestDistance.get();
   if (!panel) return;
-  float best = prefs().get_float("best", 0);
+  float best = prefs().get_float(pref::best, 0);
   panel->set_active(best > 0);
   char text[32];
   std::snprintf(text, sizeof text, "%.1f Km", static_cast<double>(best));

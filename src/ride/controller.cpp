@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "ads/custom_events.h"
+#include "game/object_names.h"
+#include "game/pref_keys.h"
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -171,7 +173,7 @@ void controller::describe(TypeBuilder<controller>& t) {
 
 // The mission screen: the camera rig by play mode, the countdown and the run's mission.
 void controller::start() {
-  bool vr = prefs().get_int("mudu", 0) != 0;
+  bool vr = prefs().get_int(pref::mudu, 0) != 0;
   mood = vr;
   set_active(cam1, vr);
   set_active(cam2, vr);
@@ -287,7 +289,7 @@ void controller::update() {
 
 void controller::find_ads() {
   if (ads.alive()) return;
-  if (GameObject* o = scenes().find("AdsManager")) ads = o->get_component<AdsController>();
+  if (GameObject* o = scenes().find(object_name::ads_manager)) ads = o->get_component<AdsController>();
 }
 
 bool controller::target_reached() const {
@@ -460,7 +462,7 @@ Sequence controller::game_over() {
 }
 
 void controller::store_best() {
-  if (dis > prefs().get_float("best", 0)) prefs().set_float("best", dis);
+  if (dis > prefs().get_float(pref::best, 0)) prefs().set_float(pref::best, dis);
 }
 
 void controller::OnAnalyticsEvents(const std::string& type, int32_t value) {

@@ -1,5 +1,6 @@
 #include "world/audio_controller.h"
 
+#include "game/pref_keys.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
@@ -8,7 +9,7 @@ namespace sw {
 
 void audio_controller::update() {
   // Every frame, so it overrides any other volume in this scene.
-  bool muted = time().time_scale() == 0 || prefs().get_int("sound", 0) != 0;
+  bool muted = time().time_scale() == 0 || prefs().get_int(pref::sound, 0) != 0;
   audio().set_listener_volume(muted ? 0.0f : 1.0f);
 }
 

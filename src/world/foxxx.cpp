@@ -1,5 +1,6 @@
 #include "world/foxxx.h"
 
+#include "game/object_names.h"
 #include "platform/time.h"
 
 namespace sw {
@@ -37,7 +38,7 @@ void foxxx::fixed_update() {
   Vec3 origin = self.transform_point(kRayStart);
   if (!physics().raycast(origin, Vec3::down(), Hit, kGroundRay)) return;
   const GameObject* ground = Hit.object();
-  if (!ground || ground->name() != "Terrain") return;
+  if (!ground || ground->name() != object_name::terrain) return;
   Vec3 p = self.position();
   self.set_position({p.x, Hit.point.y, p.z});
 }

@@ -93,10 +93,11 @@ std::optional<std::string> broken(const Rule& rule, const Include& inc) {
 
 const std::vector<Rule> kRules{
     {"platform", {}, true},
-    {"ads", {"platform"}, true},
-    {"ride", {"platform", "ads"}, true},
-    {"world", {"platform", "ads"}, true},
-    {"frontend", {"platform", "ads"}, true},
+    {"game", {}, true},
+    {"ads", {"platform", "game"}, true},
+    {"ride", {"platform", "game", "ads"}, true},
+    {"world", {"platform", "game", "ads"}, true},
+    {"frontend", {"platform", "game", "ads"}, true},
     // The core depends on nothing above it: no module, no composition, no host.
     {"engine/core", {"platform"}, false},
 };
@@ -138,6 +139,8 @@ TEST(IncludeRules, BreaksAreFoundAndNamed) {
       {{"platform/object.h", 1, "SDL.h", true}, true},
       {{"ride/controller.cpp", 1, "ride/controller.h", false}, false},
       {{"ride/controller.cpp", 1, "ads/ads_controller.h", false}, false},
+      {{"ride/controller.cpp", 1, "game/pref_keys.h", false}, false},
+      {{"game/pref_keys.h", 1, "platform/prefs.h", false}, true},
       {{"ride/controller.cpp", 1, "world/foxxx.h", false}, true},
       {{"ride/controller.cpp", 1, "sdk/ads_sandbox.h", false}, true},
       {{"ride/controller.cpp", 1, "nlohmann/json.hpp", true}, true},

@@ -1,0 +1,12 @@
+// The stored preferences' keys: every part of the game that reads or writes one names it here.
+#pragma once
+
+#include <string_view>
+
+namespace sw::pref {
+
+inline constexpr std::string_view mudu = "mudu";    // play mode: 0 Simple, 1 VR
+inline constexpr std::string_view sound = "sound";  // non-zero: sound off
+inline constexpr std::string_view best = "best";    // the longest ride, " Km"
+
+}  // namespace sw::pref
