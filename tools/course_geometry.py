@@ -1,4 +1,5 @@
-"""The course's geometry for the asset tools, from assets/sources/course.json."""
+"""The course's geometry for the asset tools, from assets/sources/course.json (the build writes the
+game's ride/course_geometry.h from the same file)."""
 import json
 
 from asset_paths import ROOT

@@ -1,31 +1,14 @@
-// The course's geometry is written twice, for the game (ride/course_geometry.h) and for the asset
-// tools (assets/sources/course.json); the ride scene and its ground are made from the second.
+// The ride scene and its ground are made by the asset tools from the course file the game's
+// ride/course_geometry.h is written from: the scene as committed must stand on those numbers.
 #include "ride/course_geometry.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
 
 #include "platform/physics.h"
 #include "support/test_engine.h"
 
 namespace sw::test {
 namespace {
-
-TEST(CourseGeometry, TheAssetToolsReadTheGamesNumbers) {
-  std::ifstream in(source_dir() / "assets" / "sources" / "course.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.str());
-  EXPECT_EQ(j.at("lane").at(0).get<float>(), course::kLaneMin);
-  EXPECT_EQ(j.at("lane").at(1).get<float>(), course::kLaneMax);
-  EXPECT_EQ(j.at("segment_length").get<float>(), course::kSegmentLength);
-  EXPECT_EQ(j.at("segment_drop").get<float>(), course::kSegmentDrop);
-  EXPECT_EQ(j.at("distance_origin").get<float>(), course::kDistanceOrigin);
-}
 
 TEST(CourseGeometry, TheRideSceneIsBuiltOnIt) {
   TestEngine t({.real_assets = true});
