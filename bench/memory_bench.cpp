@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/pref_keys.h"
+
 extern char** environ;
 
 namespace {
@@ -125,10 +127,10 @@ void BM_WindowedRidePeakMemory(benchmark::State& state) {
     auto dir = fs::temp_directory_path() / ("slopewood-memory-bench-" + std::to_string(getpid()) + "-" + mode);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    pid_t pid =
-        spawn({SLOPEWOOD_BINARY, "--scene", "1", "--autopilot", "--seconds", kRideSeconds, "--data-dir", dir.string(),
-               "--ads", "fill=0", "--set", vr ? "mudu=1" : "mudu=0", "--log", (dir / "log.txt").string()},
-              dir / "output.txt");
+    pid_t pid = spawn({SLOPEWOOD_BINARY, "--scene", "1", "--autopilot", "--seconds", kRideSeconds, "--data-dir",
+                       dir.string(), "--ads", "fill=0", "--set", std::string(sw::pref::mudu) + (vr ? "=1" : "=0"),
+                       "--log", (dir / "log.txt").string()},
+                      dir / "output.txt");
     if (pid <= 0) {
       state.SkipWithError("cannot start " SLOPEWOOD_BINARY);
       return;
@@ -167,7 +169,7 @@ void BM_WindowedRidePeakMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowedRidePeakMemory)
-    ->ArgName("mudu")
+    ->ArgName(std::string(sw::pref::mudu))
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)

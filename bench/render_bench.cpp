@@ -24,6 +24,7 @@
 #include "engine/host/gl_window.h"
 #include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
+#include "game/pref_keys.h"
 #include "ride/controller.h"
 #include "sdk/install.h"
 #include "sdk/sandbox_options.h"
@@ -80,7 +81,7 @@ class Ride {
     sw::SandboxOptions ads;
     ads.fill = 0;  // as in the windowed ride of memory_bench: no sandbox ad over the course
     sw::install_sdk_stand_ins(*engine_, ads);
-    engine_->prefs().set_int("mudu", vr ? 1 : 0);
+    engine_->prefs().set_int(sw::pref::mudu, vr ? 1 : 0);
     if (!engine_->load_scene(1)) {
       error = "the ride scene does not load";
       return;

@@ -33,6 +33,7 @@
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/engine.h"
+#include "game/pref_keys.h"
 #include "platform/reflect.h"
 #include "ride/controller.h"
 #include "sdk/install.h"
@@ -141,7 +142,7 @@ bool play_session(const Settings& s, const std::filesystem::path& assets, const 
   auto counting = std::make_shared<CountingAnalytics>(*engine.services().analytics);
   engine.own(counting);
   engine.services().analytics = counting.get();
-  engine.prefs().set_int("mudu", s.vr ? 1 : 0);
+  engine.prefs().set_int(pref::mudu, s.vr ? 1 : 0);
   set_level(engine, s.level);
   if (!engine.load_scene(s.scene)) {
     problems.push_back("the scene does not load: " + engine.loader().last_error());
@@ -233,7 +234,8 @@ void check_files(const std::filesystem::path& data, const Totals& totals, std::v
     problems.push_back(error);
   } else {
     float stored = 0;
-    if (prefs->contains("best") && (*prefs)["best"].is_number()) stored = (*prefs)["best"].get<float>();
+    const std::string best(pref::best);
+    if (prefs->contains(best) && (*prefs)[best].is_number()) stored = (*prefs)[best].get<float>();
     if (stored != totals.best) {
       char buf[160];
       std::snprintf(buf, sizeof buf, "prefs.json has best %.6f, but the largest distance ridden is %.6f", stored,
