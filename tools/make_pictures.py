@@ -378,211 +378,296 @@ def forest_scene(p, w, h, horizon=0.52, trail=True, seed=1):
 
 
 # --- the pictures ------------------------------------------------------------------------
+# One drawing function per picture kind, each given the picture, its size and its recipe.
+
+def draw_tint(p, w, h, recipe):
+    p.d.rectangle(p.s(0, 0, w, h), fill=col(recipe["colour"], recipe["alpha"]))
+
+
+def draw_scene(p, w, h, recipe):
+    forest_scene(p, w, h, seed=recipe.get("seed", 1), trail=recipe.get("trail", True))
+    if recipe.get("title"):
+        p.fit_text((w / 2, h * 0.2), recipe["title"], h * 0.13, w * 0.9, True, fill="white", edge="green_dark",
+                   edge_w=h * 0.012)
+
+
+def fill_with_alpha(p, w, h, colour, alpha):
+    """The whole picture in one colour, its opacity the grey picture `alpha` at the picture's size."""
+    c = Image.new("RGBA", (w, h), col(colour))
+    c.putalpha(alpha)
+    p.img = c.resize((w * SS, h * SS))
+    p.d = ImageDraw.Draw(p.img)
+
+
+def draw_vignette(p, w, h, recipe):
+    v = Image.new("L", (w, h), 0)
+    vd = ImageDraw.Draw(v)
+    for i in range(60):
+        a = int(recipe["alpha"] * (1 - i / 60) ** 1.6)
+        vd.rounded_rectangle((i * w / 150, i * h / 150, w - i * w / 150, h - i * h / 150), radius=40,
+                             outline=a, width=int(w / 150) + 1)
+    fill_with_alpha(p, w, h, recipe["colour"], v.filter(ImageFilter.GaussianBlur(12)))
+
+
+def draw_edges(p, w, h, recipe):
+    # Strongest at the edges, clear from `reach` of each side inwards; corners as strong as edges.
+    reach = recipe.get("reach", 0.4)
+    v = Image.new("L", (w, h), 0)
+    for y in range(h):
+        fy = min(y + 0.5, h - y - 0.5) / (h * reach)
+        for x in range(w):
+            f = min(fy, min(x + 0.5, w - x - 0.5) / (w * reach))
+            v.putpixel((x, y), int(recipe["alpha"] * max(0.0, 1 - f) ** 1.6))
+    fill_with_alpha(p, w, h, recipe["colour"], v)
+
+
+def draw_wood_panel(p, w, h, recipe):
+    m = recipe.get("margin", 8)
+    inner = wood_panel(p, (m, m, w - m, h - m * 1.6), recipe.get("radius", 24), recipe.get("light", False))
+    if recipe.get("header"):
+        hy = inner[1] + recipe.get("header_y", 48)
+        k = recipe.get("header_scale", 1)  # small boards need a larger pill to stay legible
+        p.rrect((w * 0.26, hy - h * 0.1 * k, w * 0.74, hy + h * 0.1 * k), h * 0.08 * k, fill=col("green"))
+        p.fit_text((w / 2, hy), recipe["header"], h * 0.12 * k, w * 0.44, fill="cream_light", edge="green_dark")
+    if recipe.get("big"):
+        p.fit_text((w / 2, h / 2), recipe["big"], h * 0.42, w * 0.8, True, fill=recipe["colour"], edge="ink",
+                   edge_w=h * 0.03)
+    if recipe.get("sub"):
+        p.text((w / 2, h * recipe.get("sub_y", 0.78)), recipe["sub"], h * 0.11, "ink", "ink", 0)
+
+
+def draw_digit(p, w, h, recipe):
+    m = w * 0.06
+    badge(p, (m, m, w - m, h - m), recipe["colour"])
+    p.shadow(lambda q: q.text((w / 2, h * 0.52), recipe["text"], h * 0.7, "white", "ink"), (0, 3), 3, 150)
+    p.text((w / 2, h * 0.52), recipe["text"], h * 0.7, "white", "ink", h * 0.05)
+
+
+def draw_title_text(p, w, h, recipe):
+    p.fit_text((w / 2, h / 2), recipe["text"], h * 0.8, w * 0.96, True, fill=recipe.get("colour", "white"),
+               edge=recipe.get("edge", "ink"), edge_w=h * 0.06)
+
+
+def draw_logo(p, w, h, recipe):
+    dark_panel(p, (4, 4, w - 4, h - 4), h * 0.12, 0)
+    for i, (dx, s) in enumerate(((-0.36, 0.8), (-0.3, 1.0))):
+        pine_shape(p, w * (0.5 + dx), h * 0.7, h * 0.6 * s, col("green" if i else "green_dark"))
+    p.fit_text((w * 0.58, h * 0.44), recipe["text"], h * 0.26, w * 0.62, True, fill="white", edge="green_dark",
+               edge_w=h * 0.025)
+    p.fit_text((w * 0.58, h * 0.72), recipe["sub"], h * 0.11, w * 0.6, fill="gold", edge="ink", edge_w=h * 0.012)
+
+
+def draw_success(p, w, h, recipe):
+    p.rrect((6, 6, w - 6, h - 6), w * 0.06, fill=col("night", 170))
+    cx, cy, r = w / 2, h * 0.34, w * 0.26
+    for i in range(16):
+        a = 2 * math.pi * i / 16
+        p.poly([(cx, cy), (cx + math.cos(a - 0.1) * r * 2.2, cy + math.sin(a - 0.1) * r * 2.2),
+                (cx + math.cos(a + 0.1) * r * 2.2, cy + math.sin(a + 0.1) * r * 2.2)], fill=col("gold", 60))
+    p.line([(cx - r * 0.5, cy + r * 0.6), (cx - r * 0.9, cy + r * 1.9)], col("red"), r * 0.35)
+    p.line([(cx + r * 0.5, cy + r * 0.6), (cx + r * 0.9, cy + r * 1.9)], col("blue"), r * 0.35)
+    p.ellipse((cx - r, cy - r, cx + r, cy + r), fill=col("ink"))
+    p.ellipse((cx - r * 0.9, cy - r * 0.9, cx + r * 0.9, cy + r * 0.9), fill=col("gold"))
+    p.ellipse((cx - r * 0.68, cy - r * 0.68, cx + r * 0.68, cy + r * 0.68), outline=col("gold_dark"),
+              width=r * 0.06)
+    star = []
+    for i in range(10):
+        a = -math.pi / 2 + math.pi * i / 5
+        rr = r * (0.5 if i % 2 == 0 else 0.22)
+        star.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+    p.poly(star, fill=col("white"))
+    for i, line in enumerate(recipe["lines"]):
+        p.fit_text((w / 2, h * (0.66 + i * 0.1)), line, w * (0.15 if i == 0 else 0.1), w * 0.88,
+                   fill="gold" if i == 0 else "white", edge="ink", edge_w=w * 0.012)
+
+
+def draw_medal(p, w, h, recipe):
+    m = w * 0.05
+    p.shadow(lambda q: q.ellipse((m, m, w - m, h - m), fill=(0, 0, 0, 255)), (0, 3), 3, 120)
+    p.ellipse((m, m, w - m, h - m), fill=col("ink"))
+    p.ellipse((m * 2, m * 2, w - m * 2, h - m * 2), fill=col("gold"))
+    p.ellipse((m * 3.4, m * 3.4, w - m * 3.4, h - m * 3.4), fill=col("cream_light"))
+    p.text((w / 2, h * 0.2), recipe["text"], h * 0.11, "green_dark", "ink", 0)
+
+
+def draw_side_panel(p, w, h, recipe):
+    r = w * 0.16
+    box = (-r, 2, w - 2, h - 2) if recipe["side"] == "left" else (2, 2, w + r, h - 2)
+    dark_panel(p, box, r, 200)
+
+
+def draw_divider(p, w, h, recipe):
+    for x in range(w):
+        t = 1 - abs(x - w / 2) / (w / 2)
+        p.d.rectangle(p.s(x, 0, x + 1, h), fill=col("cream", int(220 * t ** 0.6)))
+
+
+# The HUD's icons, each given the picture, the box it fills, the picture's size and its recipe.
+ICONS = {
+    "heart": lambda p, box, w, h, recipe: heart(p, box, "red"),
+    "gauge": lambda p, box, w, h, recipe: gauge(p, (w * 0.04, h * 0.1, w * 0.96, h * 0.9)),
+    "trail": lambda p, box, w, h, recipe: trail_icon(p, box),
+    "flag": lambda p, box, w, h, recipe: flag_icon(p, box, recipe["colour"], recipe.get("pole", "white")),
+    "chequer": lambda p, box, w, h, recipe: chequer_flag(p, box),
+}
+
+
+def draw_icon(p, w, h, recipe):
+    choose("icon", ICONS, recipe["icon"])(p, (w * 0.08, h * 0.08, w * 0.92, h * 0.92), w, h, recipe)
+
+
+# --- the round buttons' marks, each drawn about (cx, cy) at size s ---
+
+def mark_play(p, cx, cy, s):
+    p.poly([(cx - s * 0.6, cy - s * 0.9), (cx + s * 0.95, cy), (cx - s * 0.6, cy + s * 0.9)], fill=col("ink"))
+    p.poly([(cx - s * 0.45, cy - s * 0.65), (cx + s * 0.68, cy), (cx - s * 0.45, cy + s * 0.65)], fill=col("white"))
+
+
+def mark_home(p, cx, cy, s):
+    ink, white = col("ink"), col("white")
+    p.poly([(cx - s, cy - s * 0.05), (cx, cy - s * 1.0), (cx + s, cy - s * 0.05)], fill=white, outline=ink)
+    p.rrect((cx - s * 0.7, cy - s * 0.1, cx + s * 0.7, cy + s * 0.85), s * 0.08, fill=white, outline=ink,
+            width=s * 0.08)
+    p.rrect((cx - s * 0.2, cy + s * 0.25, cx + s * 0.2, cy + s * 0.85), s * 0.05, fill=col("orange_dark"))
+
+
+def mark_restart(p, cx, cy, s):
+    ink, white = col("ink"), col("white")
+    r = s * 0.8
+    p.arc((cx - r, cy - r, cx + r, cy + r), 40, 330, ink, s * 0.5)
+    p.arc((cx - r, cy - r, cx + r, cy + r), 44, 326, white, s * 0.3)
+    a = math.radians(330)
+    tip = (cx + r * math.cos(a), cy + r * math.sin(a))
+    p.poly([(tip[0] - s * 0.45, tip[1] - s * 0.35), (tip[0] + s * 0.4, tip[1] - s * 0.45),
+            (tip[0] + s * 0.05, tip[1] + s * 0.45)], fill=white, outline=ink)
+
+
+def speaker(p, cx, cy, s):
+    p.poly([(cx - s * 0.9, cy - s * 0.35), (cx - s * 0.4, cy - s * 0.35), (cx + s * 0.2, cy - s * 0.9),
+            (cx + s * 0.2, cy + s * 0.9), (cx - s * 0.4, cy + s * 0.35), (cx - s * 0.9, cy + s * 0.35)],
+           fill=col("white"), outline=col("ink"))
+
+
+def mark_speaker(p, cx, cy, s):
+    speaker(p, cx, cy, s)
+    for k in (0.6, 1.0):
+        p.arc((cx - s * k + s * 0.3, cy - s * k, cx + s * k + s * 0.3, cy + s * k), -45, 45, col("white"), s * 0.16)
+
+
+def mark_speaker_off(p, cx, cy, s):
+    speaker(p, cx, cy, s)
+    p.line([(cx - s * 1.05, cy - s * 1.05), (cx + s * 1.05, cy + s * 1.05)], col("ink"), s * 0.42)
+    p.line([(cx - s * 1.05, cy - s * 1.05), (cx + s * 1.05, cy + s * 1.05)], col("red"), s * 0.26)
+
+
+MARKS = {"pause": pause_bars, "play": mark_play, "home": mark_home, "restart": mark_restart, "speaker": mark_speaker,
+         "speaker_off": mark_speaker_off}
+
+
+def draw_button(p, w, h, recipe):
+    dia = min(w, h) * 0.9
+    x0, y0 = (w - dia) / 2, (h - dia) / 2 - h * 0.02
+    mark = choose("button mark", MARKS, recipe["mark"])
+    round_button(p, (x0, y0, x0 + dia, y0 + dia), recipe.get("colour", "orange"))
+    mark(p, w / 2, y0 + dia / 2 - dia * 0.02, dia * 0.24)
+
+
+def draw_wide_button(p, w, h, recipe):
+    m = h * 0.06
+    p.shadow(lambda q: q.rrect((m, m, w - m, h - m), h * 0.3, fill=(0, 0, 0, 255)), (0, 3), 3, 130)
+    p.rrect((m, m, w - m, h - m), h * 0.3, fill=col("ink"))
+    b = h * 0.07
+    top = recipe.get("colour", "orange")
+    p.rrect((m + b, m + b, w - m - b, h - m - b), h * 0.26, fill=col(top + "_dark"))
+    p.rrect((m + b, m + b, w - m - b, h - m - b * 2.6), h * 0.26, fill=col(top))
+    hl = p.layer()
+    hl.rrect((m + b * 3, m + b * 2, w - m - b * 3, h * 0.45), h * 0.2, fill=(255, 255, 255, 45))
+    p.paste(hl)
+
+
+# --- the promoted apps' icons, one picture on each app's own background ---
+
+def theme_snow(p, w, h):
+    p.poly([(0, h * 0.8), (w * 0.35, h * 0.3), (w * 0.6, h * 0.62), (w * 0.78, h * 0.42), (w, h * 0.7),
+            (w, h), (0, h)], fill=col("white"))
+    p.poly([(w * 0.35, h * 0.3), (w * 0.45, h * 0.43), (w * 0.25, h * 0.43)], fill=col("blue"))
+
+
+def theme_river(p, w, h):
+    p.d.rectangle(p.s(0, h * 0.55, w, h), fill=col("blue"))
+    p.poly([(w * 0.15, h * 0.6), (w * 0.85, h * 0.6), (w * 0.7, h * 0.72), (w * 0.3, h * 0.72)], fill=col("orange"))
+    p.line([(w * 0.45, h * 0.25), (w * 0.6, h * 0.85)], col("wood"), w * 0.05)
+
+
+def theme_cliff(p, w, h):
+    p.poly([(0, h * 0.35), (w * 0.45, h * 0.35), (w * 0.45, h), (0, h)], fill=col("wood"))
+    p.ellipse((w * 0.55, h * 0.2, w * 0.75, h * 0.4), fill=col("gold"))
+    p.line([(w * 0.5, h * 0.3), (w * 0.8, h * 0.55)], col("ink"), w * 0.06)
+
+
+def theme_ride(p, w, h):
+    pine_shape(p, w * 0.35, h * 0.85, h * 0.6, col("green_dark"))
+    pine_shape(p, w * 0.68, h * 0.85, h * 0.45, col("green"))
+    p.d.rectangle(p.s(0, h * 0.85, w, h), fill=col("trail"))
+
+
+THEMES = {"snow": theme_snow, "river": theme_river, "cliff": theme_cliff, "ride": theme_ride}
+
+
+def draw_app_icon(p, w, h, recipe):
+    r = w * 0.2
+    theme = choose("app icon theme", THEMES, recipe["theme"])
+    p.rrect((2, 2, w - 2, h - 2), r, fill=col(recipe["back"]))
+    theme(p, w, h)
+    rounded_corners(p, w, h, r)
+    if recipe.get("label"):
+        p.rrect((w * 0.1, h * 0.72, w * 0.9, h * 0.94), h * 0.08, fill=col("ink", 200))
+        p.fit_text((w / 2, h * 0.83), recipe["label"], h * 0.12, w * 0.76, fill="white", edge="ink", edge_w=0)
+
+
+def draw_home_icon(p, w, h, recipe):
+    # The game on a phone's home screen: the trail into the forest with a flag on it. A
+    # launcher that cuts its own shape gets the whole square (its safe circle holds the
+    # flag); the others get the icon's own rounded corners.
+    forest_scene(p, w, h, horizon=0.46, seed=recipe.get("seed", 3))
+    flag_icon(p, (w * 0.4, h * 0.5, w * 0.66, h * 0.78), "red", "ink")
+    if recipe.get("rounded"):
+        rounded_corners(p, w, h, w * 0.2)
+
+
+def draw_loading(p, w, h, recipe):
+    forest_scene(p, w, h, trail=False, seed=7)
+    p._blended(lambda q: q.d.rectangle(q.s(0, 0, w, h), fill=col("night", 150)))
+
+
+def draw_controls(p, w, h, recipe):
+    controls(p, w, h, recipe["groups"])
+
+
+def draw_flat_panel(p, w, h, recipe):
+    p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(recipe.get("edge", "moss")), width=3)
+
+
+KINDS = {
+    "tint": draw_tint, "scene": draw_scene, "vignette": draw_vignette, "edges": draw_edges,
+    "wood_panel": draw_wood_panel, "digit": draw_digit, "title_text": draw_title_text, "logo": draw_logo,
+    "success": draw_success, "medal": draw_medal, "side_panel": draw_side_panel, "divider": draw_divider,
+    "icon": draw_icon, "button": draw_button, "wide_button": draw_wide_button, "app_icon": draw_app_icon,
+    "home_icon": draw_home_icon, "loading": draw_loading, "controls": draw_controls, "flat_panel": draw_flat_panel,
+}
+
+
+def choose(what, table, name):
+    """The table's entry for a recipe's name, or a stop that says which names there are."""
+    if name not in table:
+        raise SystemExit(f"tools/make_pictures.py: unknown {what} {name!r} (known: {', '.join(sorted(table))})")
+    return table[name]
+
 
 def draw(recipe):
     w, h = recipe["size"]
     p = Pic(w, h)
-    kind = recipe["kind"]
-    if kind == "tint":
-        p.d.rectangle(p.s(0, 0, w, h), fill=col(recipe["colour"], recipe["alpha"]))
-    elif kind == "scene":
-        forest_scene(p, w, h, seed=recipe.get("seed", 1), trail=recipe.get("trail", True))
-        if recipe.get("title"):
-            p.fit_text((w / 2, h * 0.2), recipe["title"], h * 0.13, w * 0.9, True, fill="white", edge="green_dark",
-                       edge_w=h * 0.012)
-    elif kind == "vignette":
-        v = Image.new("L", (w, h), 0)
-        vd = ImageDraw.Draw(v)
-        for i in range(60):
-            a = int(recipe["alpha"] * (1 - i / 60) ** 1.6)
-            vd.rounded_rectangle((i * w / 150, i * h / 150, w - i * w / 150, h - i * h / 150), radius=40,
-                                 outline=a, width=int(w / 150) + 1)
-        v = v.filter(ImageFilter.GaussianBlur(12))
-        c = Image.new("RGBA", (w, h), col(recipe["colour"]))
-        c.putalpha(v)
-        p.img = c.resize((w * SS, h * SS))
-        p.d = ImageDraw.Draw(p.img)
-    elif kind == "edges":
-        # Strongest at the edges, clear from `reach` of each side inwards; corners as strong as edges.
-        reach = recipe.get("reach", 0.4)
-        v = Image.new("L", (w, h), 0)
-        for y in range(h):
-            fy = min(y + 0.5, h - y - 0.5) / (h * reach)
-            for x in range(w):
-                f = min(fy, min(x + 0.5, w - x - 0.5) / (w * reach))
-                v.putpixel((x, y), int(recipe["alpha"] * max(0.0, 1 - f) ** 1.6))
-        c = Image.new("RGBA", (w, h), col(recipe["colour"]))
-        c.putalpha(v)
-        p.img = c.resize((w * SS, h * SS))
-        p.d = ImageDraw.Draw(p.img)
-    elif kind == "wood_panel":
-        m = recipe.get("margin", 8)
-        inner = wood_panel(p, (m, m, w - m, h - m * 1.6), recipe.get("radius", 24), recipe.get("light", False))
-        if recipe.get("header"):
-            hy = inner[1] + recipe.get("header_y", 48)
-            k = recipe.get("header_scale", 1)  # small boards need a larger pill to stay legible
-            p.rrect((w * 0.26, hy - h * 0.1 * k, w * 0.74, hy + h * 0.1 * k), h * 0.08 * k, fill=col("green"))
-            p.fit_text((w / 2, hy), recipe["header"], h * 0.12 * k, w * 0.44, fill="cream_light", edge="green_dark")
-        if recipe.get("big"):
-            p.fit_text((w / 2, h / 2), recipe["big"], h * 0.42, w * 0.8, True, fill=recipe["colour"], edge="ink",
-                       edge_w=h * 0.03)
-        if recipe.get("sub"):
-            p.text((w / 2, h * recipe.get("sub_y", 0.78)), recipe["sub"], h * 0.11, "ink", "ink", 0)
-    elif kind == "digit":
-        m = w * 0.06
-        badge(p, (m, m, w - m, h - m), recipe["colour"])
-        p.shadow(lambda q: q.text((w / 2, h * 0.52), recipe["text"], h * 0.7, "white", "ink"), (0, 3), 3, 150)
-        p.text((w / 2, h * 0.52), recipe["text"], h * 0.7, "white", "ink", h * 0.05)
-    elif kind == "title_text":
-        p.fit_text((w / 2, h / 2), recipe["text"], h * 0.8, w * 0.96, True, fill=recipe.get("colour", "white"),
-                   edge=recipe.get("edge", "ink"), edge_w=h * 0.06)
-    elif kind == "logo":
-        dark_panel(p, (4, 4, w - 4, h - 4), h * 0.12, 0)
-        for i, (dx, s) in enumerate(((-0.36, 0.8), (-0.3, 1.0))):
-            pine_shape(p, w * (0.5 + dx), h * 0.7, h * 0.6 * s, col("green" if i else "green_dark"))
-        p.fit_text((w * 0.58, h * 0.44), recipe["text"], h * 0.26, w * 0.62, True, fill="white", edge="green_dark",
-                   edge_w=h * 0.025)
-        p.fit_text((w * 0.58, h * 0.72), recipe["sub"], h * 0.11, w * 0.6, fill="gold", edge="ink", edge_w=h * 0.012)
-    elif kind == "success":
-        p.rrect((6, 6, w - 6, h - 6), w * 0.06, fill=col("night", 170))
-        cx, cy, r = w / 2, h * 0.34, w * 0.26
-        for i in range(16):
-            a = 2 * math.pi * i / 16
-            p.poly([(cx, cy), (cx + math.cos(a - 0.1) * r * 2.2, cy + math.sin(a - 0.1) * r * 2.2),
-                    (cx + math.cos(a + 0.1) * r * 2.2, cy + math.sin(a + 0.1) * r * 2.2)], fill=col("gold", 60))
-        p.line([(cx - r * 0.5, cy + r * 0.6), (cx - r * 0.9, cy + r * 1.9)], col("red"), r * 0.35)
-        p.line([(cx + r * 0.5, cy + r * 0.6), (cx + r * 0.9, cy + r * 1.9)], col("blue"), r * 0.35)
-        p.ellipse((cx - r, cy - r, cx + r, cy + r), fill=col("ink"))
-        p.ellipse((cx - r * 0.9, cy - r * 0.9, cx + r * 0.9, cy + r * 0.9), fill=col("gold"))
-        p.ellipse((cx - r * 0.68, cy - r * 0.68, cx + r * 0.68, cy + r * 0.68), outline=col("gold_dark"),
-                  width=r * 0.06)
-        star = []
-        for i in range(10):
-            a = -math.pi / 2 + math.pi * i / 5
-            rr = r * (0.5 if i % 2 == 0 else 0.22)
-            star.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
-        p.poly(star, fill=col("white"))
-        for i, line in enumerate(recipe["lines"]):
-            p.fit_text((w / 2, h * (0.66 + i * 0.1)), line, w * (0.15 if i == 0 else 0.1), w * 0.88,
-                       fill="gold" if i == 0 else "white", edge="ink", edge_w=w * 0.012)
-    elif kind == "medal":
-        m = w * 0.05
-        p.shadow(lambda q: q.ellipse((m, m, w - m, h - m), fill=(0, 0, 0, 255)), (0, 3), 3, 120)
-        p.ellipse((m, m, w - m, h - m), fill=col("ink"))
-        p.ellipse((m * 2, m * 2, w - m * 2, h - m * 2), fill=col("gold"))
-        p.ellipse((m * 3.4, m * 3.4, w - m * 3.4, h - m * 3.4), fill=col("cream_light"))
-        p.text((w / 2, h * 0.2), recipe["text"], h * 0.11, "green_dark", "ink", 0)
-    elif kind == "side_panel":
-        r = w * 0.16
-        box = (-r, 2, w - 2, h - 2) if recipe["side"] == "left" else (2, 2, w + r, h - 2)
-        dark_panel(p, box, r, 200)
-    elif kind == "divider":
-        for x in range(w):
-            t = 1 - abs(x - w / 2) / (w / 2)
-            p.d.rectangle(p.s(x, 0, x + 1, h), fill=col("cream", int(220 * t ** 0.6)))
-    elif kind == "icon":
-        box = (w * 0.08, h * 0.08, w * 0.92, h * 0.92)
-        icon = recipe["icon"]
-        if icon == "heart":
-            heart(p, box, "red")
-        elif icon == "gauge":
-            gauge(p, (w * 0.04, h * 0.1, w * 0.96, h * 0.9))
-        elif icon == "trail":
-            trail_icon(p, box)
-        elif icon == "flag":
-            flag_icon(p, box, recipe["colour"], recipe.get("pole", "white"))
-        elif icon == "chequer":
-            chequer_flag(p, box)
-    elif kind == "button":
-        dia = min(w, h) * 0.9
-        x0, y0 = (w - dia) / 2, (h - dia) / 2 - h * 0.02
-        round_button(p, (x0, y0, x0 + dia, y0 + dia), recipe.get("colour", "orange"))
-        cx, cy, s = w / 2, y0 + dia / 2 - dia * 0.02, dia * 0.24
-        mark = recipe["mark"]
-        ink, white = col("ink"), col("white")
-        if mark == "pause":
-            pause_bars(p, cx, cy, s)
-        elif mark == "play":
-            p.poly([(cx - s * 0.6, cy - s * 0.9), (cx + s * 0.95, cy), (cx - s * 0.6, cy + s * 0.9)], fill=ink)
-            p.poly([(cx - s * 0.45, cy - s * 0.65), (cx + s * 0.68, cy), (cx - s * 0.45, cy + s * 0.65)], fill=white)
-        elif mark == "home":
-            p.poly([(cx - s, cy - s * 0.05), (cx, cy - s * 1.0), (cx + s, cy - s * 0.05)], fill=white, outline=ink)
-            p.rrect((cx - s * 0.7, cy - s * 0.1, cx + s * 0.7, cy + s * 0.85), s * 0.08, fill=white, outline=ink,
-                    width=s * 0.08)
-            p.rrect((cx - s * 0.2, cy + s * 0.25, cx + s * 0.2, cy + s * 0.85), s * 0.05, fill=col("orange_dark"))
-        elif mark == "restart":
-            r = s * 0.8
-            p.arc((cx - r, cy - r, cx + r, cy + r), 40, 330, ink, s * 0.5)
-            p.arc((cx - r, cy - r, cx + r, cy + r), 44, 326, white, s * 0.3)
-            a = math.radians(330)
-            tip = (cx + r * math.cos(a), cy + r * math.sin(a))
-            p.poly([(tip[0] - s * 0.45, tip[1] - s * 0.35), (tip[0] + s * 0.4, tip[1] - s * 0.45),
-                    (tip[0] + s * 0.05, tip[1] + s * 0.45)], fill=white, outline=ink)
-        elif mark in ("speaker", "speaker_off"):
-            p.poly([(cx - s * 0.9, cy - s * 0.35), (cx - s * 0.4, cy - s * 0.35), (cx + s * 0.2, cy - s * 0.9),
-                    (cx + s * 0.2, cy + s * 0.9), (cx - s * 0.4, cy + s * 0.35), (cx - s * 0.9, cy + s * 0.35)],
-                   fill=white, outline=ink)
-            if mark == "speaker":
-                for k in (0.6, 1.0):
-                    p.arc((cx - s * k + s * 0.3, cy - s * k, cx + s * k + s * 0.3, cy + s * k), -45, 45, white,
-                          s * 0.16)
-            else:
-                p.line([(cx - s * 1.05, cy - s * 1.05), (cx + s * 1.05, cy + s * 1.05)], ink, s * 0.42)
-                p.line([(cx - s * 1.05, cy - s * 1.05), (cx + s * 1.05, cy + s * 1.05)], col("red"), s * 0.26)
-    elif kind == "wide_button":
-        m = h * 0.06
-        p.shadow(lambda q: q.rrect((m, m, w - m, h - m), h * 0.3, fill=(0, 0, 0, 255)), (0, 3), 3, 130)
-        p.rrect((m, m, w - m, h - m), h * 0.3, fill=col("ink"))
-        b = h * 0.07
-        top = recipe.get("colour", "orange")
-        p.rrect((m + b, m + b, w - m - b, h - m - b), h * 0.26, fill=col(top + "_dark"))
-        p.rrect((m + b, m + b, w - m - b, h - m - b * 2.6), h * 0.26, fill=col(top))
-        hl = p.layer()
-        hl.rrect((m + b * 3, m + b * 2, w - m - b * 3, h * 0.45), h * 0.2, fill=(255, 255, 255, 45))
-        p.paste(hl)
-    elif kind == "app_icon":
-        r = w * 0.2
-        p.rrect((2, 2, w - 2, h - 2), r, fill=col(recipe["back"]))
-        theme = recipe["theme"]
-        if theme == "snow":
-            p.poly([(0, h * 0.8), (w * 0.35, h * 0.3), (w * 0.6, h * 0.62), (w * 0.78, h * 0.42), (w, h * 0.7),
-                    (w, h), (0, h)], fill=col("white"))
-            p.poly([(w * 0.35, h * 0.3), (w * 0.45, h * 0.43), (w * 0.25, h * 0.43)], fill=col("blue"))
-        elif theme == "river":
-            p.d.rectangle(p.s(0, h * 0.55, w, h), fill=col("blue"))
-            p.poly([(w * 0.15, h * 0.6), (w * 0.85, h * 0.6), (w * 0.7, h * 0.72), (w * 0.3, h * 0.72)],
-                   fill=col("orange"))
-            p.line([(w * 0.45, h * 0.25), (w * 0.6, h * 0.85)], col("wood"), w * 0.05)
-        elif theme == "cliff":
-            p.poly([(0, h * 0.35), (w * 0.45, h * 0.35), (w * 0.45, h), (0, h)], fill=col("wood"))
-            p.ellipse((w * 0.55, h * 0.2, w * 0.75, h * 0.4), fill=col("gold"))
-            p.line([(w * 0.5, h * 0.3), (w * 0.8, h * 0.55)], col("ink"), w * 0.06)
-        elif theme == "ride":
-            pine_shape(p, w * 0.35, h * 0.85, h * 0.6, col("green_dark"))
-            pine_shape(p, w * 0.68, h * 0.85, h * 0.45, col("green"))
-            p.d.rectangle(p.s(0, h * 0.85, w, h), fill=col("trail"))
-        rounded_corners(p, w, h, r)
-        if recipe.get("label"):
-            p.rrect((w * 0.1, h * 0.72, w * 0.9, h * 0.94), h * 0.08, fill=col("ink", 200))
-            p.fit_text((w / 2, h * 0.83), recipe["label"], h * 0.12, w * 0.76, fill="white", edge="ink", edge_w=0)
-    elif kind == "home_icon":
-        # The game on a phone's home screen: the trail into the forest with a flag on it. A
-        # launcher that cuts its own shape gets the whole square (its safe circle holds the
-        # flag); the others get the icon's own rounded corners.
-        forest_scene(p, w, h, horizon=0.46, seed=recipe.get("seed", 3))
-        flag_icon(p, (w * 0.4, h * 0.5, w * 0.66, h * 0.78), "red", "ink")
-        if recipe.get("rounded"):
-            rounded_corners(p, w, h, w * 0.2)
-    elif kind == "loading":
-        forest_scene(p, w, h, trail=False, seed=7)
-        p._blended(lambda q: q.d.rectangle(q.s(0, 0, w, h), fill=col("night", 150)))
-    elif kind == "controls":
-        controls(p, w, h, recipe["groups"])
-    elif kind == "flat_panel":
-        p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(recipe.get("edge", "moss")),
-                width=3)
-    else:
-        raise SystemExit(f"unknown picture kind {kind}")
+    choose("picture kind", KINDS, recipe["kind"])(p, w, h, recipe)
     return p
 
 

@@ -20,6 +20,17 @@ def one_pole(samples, cutoff, rate, high=False):
     return out
 
 
+# A voice's wave: its sample at a phase and a time (seconds into the voice), noise from the voice's
+# own random generator.
+WAVES = {
+    "sine": lambda phase, t, rng: math.sin(phase),
+    "square": lambda phase, t, rng: sum(math.sin(phase * k) / k for k in (1, 3, 5, 7, 9)) * 1.1,
+    "bell": lambda phase, t, rng: (math.sin(phase) + 0.45 * math.sin(phase * 2.76) * math.exp(-t / 0.08)
+                                   + 0.25 * math.sin(phase * 5.4)),
+    "noise": lambda phase, t, rng: rng.uniform(-1, 1),
+}
+
+
 def voice(v, rate):
     n = int(v["dur"] * rate)
     f = v.get("freq", 0)
@@ -27,21 +38,16 @@ def voice(v, rate):
     rng = random.Random(v.get("seed", 0))
     vib_rate, vib_depth = v.get("vibrato", (0, 0))
     attack = v.get("attack", 0.004)
+    if v["wave"] not in WAVES:
+        raise SystemExit(f"tools/make_sounds.py: unknown wave {v['wave']!r} (known: {', '.join(sorted(WAVES))})")
+    wave_at = WAVES[v["wave"]]
     phase, out = 0.0, []
     for i in range(n):
         t = i / rate
         freq = f0 * (f1 / f0) ** (t / v["dur"]) if f0 > 0 and f1 > 0 else f0
         freq *= 1 + vib_depth * math.sin(2 * math.pi * vib_rate * t)
         phase += 2 * math.pi * freq / rate
-        w = v["wave"]
-        if w == "sine":
-            s = math.sin(phase)
-        elif w == "square":
-            s = sum(math.sin(phase * k) / k for k in (1, 3, 5, 7, 9)) * 1.1
-        elif w == "bell":
-            s = math.sin(phase) + 0.45 * math.sin(phase * 2.76) * math.exp(-t / 0.08) + 0.25 * math.sin(phase * 5.4)
-        else:
-            s = rng.uniform(-1, 1)
+        s = wave_at(phase, t, rng)
         env = min(1.0, t / attack) * math.exp(-t / v.get("decay", 1e9)) * min(1.0, (n - i) / (0.004 * rate))
         out.append(s * env)
     if "lowpass" in v:
