@@ -12,3 +12,8 @@ LENGTH = float(_COURSE["segment_length"])  # z step from one course segment to t
 DROP = float(_COURSE["segment_drop"])  # y step likewise
 SLOPE = DROP / LENGTH
 DISTANCE_ORIGIN = _COURSE["distance_origin"]  # world z where the ridden distance is 0
+
+
+def surface(z):
+    """The height of the trail at z along a segment, from the segment's start."""
+    return -SLOPE * z

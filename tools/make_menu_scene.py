@@ -6,16 +6,10 @@ nothing more."""
 import json
 
 from asset_paths import ROOT
+from scene_parts import BOLD, renderer, sky, sun
 
 SCENE = ROOT / "scenes" / "menu.json"
-SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
-BOLD = "fonts/DejaVuSans-Bold.ttf"
 DRESSING = ("MenuForest", "Sky", "Sun")  # root objects this tool owns
-
-
-def renderer(mesh, swap=None):
-    mats = [swap.get(m, m) if swap else m for m in SLOTS[mesh]]
-    return {"type": "MeshRenderer", "mesh": mesh, "materials": mats}
 
 
 def with_child(obj, child):
@@ -58,7 +52,7 @@ def main():
         swap = {"materials/world/jacket.json": f"materials/world/{jacket}.json"}
         # The bodies keep level; the model leans with the slope.
         with_child(by_name[name], {"name": "Model", "transform": {"euler": [8, 0, 0]},
-                                   "components": [renderer("meshes/world/rider_on_bike.obj", swap)]})
+                                   "components": [renderer("meshes/world/rider_on_bike.obj", swap=swap)]})
     cam = next(c for c in by_name["MenuRider"]["children"] if c["name"] == "MenuCamera")
     with_component(cam, {"type": "Camera", "field_of_view": 55, "near_clip": 0.3, "far_clip": 1200})
 
@@ -69,14 +63,8 @@ def main():
                 "bottomLeftbigbanner": False})
 
     bold(by_name["Canvas"])
-    sky = {"name": "Sky", "components": [{
-        "type": "RenderSettings", "ambient": [0.46, 0.5, 0.56, 1], "fog": True, "fog_color": [0.72, 0.8, 0.84, 1],
-        "fog_start": 60, "fog_end": 520, "sky_top": [0.3, 0.52, 0.82, 1], "sky_horizon": [0.74, 0.82, 0.86, 1],
-        "sky_bottom": [0.45, 0.5, 0.44, 1]}]}
-    sun = {"name": "Sun", "transform": {"euler": [48, -35, 0]},
-           "components": [{"type": "Light", "color": [1.0, 0.95, 0.84, 1], "intensity": 0.85}]}
     at = objects.index(slope)
-    scene["objects"] = objects[:at + 1] + [forest] + objects[at + 1:] + [sky, sun]
+    scene["objects"] = objects[:at + 1] + [forest] + objects[at + 1:] + [sky([0.72, 0.8, 0.84, 1], 60, 520), sun()]
     SCENE.write_text(json.dumps(scene, indent=2) + "\n")
 
 

@@ -8,14 +8,12 @@ import json
 import math
 import random
 import sys
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import forest_layout  # noqa: E402
-from meshkit import Mesh, box, ellipsoid, frustum, rot_y, add  # noqa: E402
-from asset_paths import ROOT  # noqa: E402
-from course_geometry import DROP, LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH  # noqa: E402
-from pngkit import write_png  # noqa: E402
+import forest_layout
+from asset_paths import ROOT
+from course_geometry import LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH, SLOPE
+from meshkit import Mesh, box, ellipsoid, frustum
+from pngkit import write_png
 
 SRC = json.loads((ROOT / "sources" / "meshes.json").read_text())
 SLOTS = {}
@@ -156,8 +154,7 @@ def bank(d):
 
 def ground():
     c = SRC["course"]
-    L, drop, (x0, x1), tile = LENGTH, DROP, (LANE_MIN, LANE_MAX), c["tile"]
-    slope = drop / L
+    L, (x0, x1), tile = LENGTH, (LANE_MIN, LANE_MAX), c["tile"]
     rows = round(L / tile)
     rng = random.Random(c["seed"])
     offs = [0, 3, c["verge"], 30, 55, 85, 120, 160, 210, 265, 330, 400, c["bank_width"]]
@@ -174,7 +171,7 @@ def ground():
     def point(ci, zi):
         x, d = cols[ci]
         z = zi * L / rows
-        return (x, -slope * z + bank(d) + h(ci, zi, d), z)
+        return (x, -SLOPE * z + bank(d) + h(ci, zi, d), z)
 
     def uv(p):
         return (p[0] / tile, p[2] / tile)
@@ -197,10 +194,10 @@ def ground():
     zs = (-4.0, L + 4.0)
     for ci in range(len(xs) - 1):
         (xa, da), (xb, db) = xs[ci], xs[ci + 1]
-        a = (xa, -slope * zs[0] + bank(da), zs[0])
-        b = (xb, -slope * zs[0] + bank(db), zs[0])
-        cc = (xb, -slope * zs[1] + bank(db), zs[1])
-        dd = (xa, -slope * zs[1] + bank(da), zs[1])
+        a = (xa, -SLOPE * zs[0] + bank(da), zs[0])
+        b = (xb, -SLOPE * zs[0] + bank(db), zs[0])
+        cc = (xb, -SLOPE * zs[1] + bank(db), zs[1])
+        dd = (xa, -SLOPE * zs[1] + bank(da), zs[1])
         coll.tri("world/grass", a, dd, cc, (0, 1, 0))
         coll.tri("world/grass", a, cc, b, (0, 1, 0))
     coll.write(ROOT / "meshes" / "ride" / "course_collider.obj", "A course segment's collider")
@@ -211,14 +208,13 @@ def lane_detail():
     rider and show the speed. Stretches as long as the forest's, laid end to end."""
     f = SRC["lane_detail"]
     L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
-    slope = DROP / L
     patch = L / forest_layout.PATCHES
     for v in range(f["variants"]):
         rng = random.Random(f["seed"] * 10 + v)
         m = Mesh()
         for _ in range(f["clumps"]):
             x, z = rng.uniform(x0 + 2, x1 - 2), rng.uniform(0, patch)
-            y = -slope * z
+            y = -SLOPE * z
             mat = rng.choice(["world/tuft", "world/tuft", "world/tuft_dry"])
             for k in range(5):
                 a = math.radians(rng.uniform(0, 360))
@@ -231,7 +227,7 @@ def lane_detail():
         for _ in range(f["pebbles"]):
             x, z = rng.uniform(x0 + 2, x1 - 2), rng.uniform(0, patch)
             r = rng.uniform(0.18, 0.4)
-            ellipsoid(m, "world/rock", (x, -slope * z + r * 0.2, z), (r * 1.3, r * 0.6, r), 2, 5)
+            ellipsoid(m, "world/rock", (x, -SLOPE * z + r * 0.2, z), (r * 1.3, r * 0.6, r), 2, 5)
         save(m, f"ride/lane_detail_{v}.obj", "Grass clumps and pebbles on a stretch of the trail")
 
 
@@ -240,7 +236,6 @@ def forest():
     c, f = SRC["course"], SRC["forest"]
     trees = {}
     L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
-    slope = DROP / L
     patch = L / forest_layout.PATCHES
     for side, edge, name in ((-1, x0, "left"), (1, x1, "right")):
         for v in range(f["variants"]):
@@ -252,7 +247,7 @@ def forest():
                 dz = rng.random() * patch
                 needles = rng.choice(["world/needles", "world/needles_dark", "world/needles_dark", "world/needles_light"])
                 s = rng.uniform(*f["scale"]) * (1 + d / 600)
-                at, yaw = (edge + side * d, -slope * dz + bank(d) - 0.3, dz), rng.uniform(0, 360)
+                at, yaw = (edge + side * d, -SLOPE * dz + bank(d) - 0.3, dz), rng.uniform(0, 360)
                 pine(m, needles, at, s, yaw)
                 pine(far, needles, at, s, yaw, far=True)
                 planted.append((at, s))
@@ -260,17 +255,17 @@ def forest():
                 d = rng.uniform(5, 35)
                 dz = rng.random() * patch
                 r = rng.uniform(0.8, 1.8)
-                ellipsoid(m, "world/bush", (edge + side * d, -slope * dz + bank(d) + r * 0.3, dz), (r * 1.3, r, r * 1.2),
+                ellipsoid(m, "world/bush", (edge + side * d, -SLOPE * dz + bank(d) + r * 0.3, dz), (r * 1.3, r, r * 1.2),
                           3, 6)
             for _ in range(f["stumps"]):
                 d = rng.uniform(8, 60)
                 dz = rng.random() * patch
-                y = -slope * dz + bank(d)
+                y = -SLOPE * dz + bank(d)
                 frustum(m, "world/bark", (edge + side * d, y - 0.5, dz), (edge + side * d, y + 0.7, dz), 0.6, 0.5, 6)
             # Piste poles on the lane's edge: their rhythm shows the speed, their line the edge.
             for k in range(f["pole_every"]):
                 dz = patch * k / f["pole_every"]
-                x, y = edge + side * 2.5, -slope * dz
+                x, y = edge + side * 2.5, -SLOPE * dz
                 frustum(m, "world/pole_orange", (x, y - 0.3, dz), (x, y + 1.1, dz), 0.13, 0.13, 6)
                 frustum(m, "world/pole_white", (x, y + 1.1, dz), (x, y + 1.7, dz), 0.13, 0.13, 6)
                 frustum(m, "world/pole_orange", (x, y + 1.7, dz), (x, y + 2.4, dz), 0.13, 0.11, 6)
@@ -304,10 +299,9 @@ def forest_backdrop(trees):
     within the renderer's reach of it. Past the segment's end it runs on for `reach` with the next
     segment's first trees over a coarse, sunk copy of its ground: that segment may be beyond the
     renderer's reach while its trees would still show."""
-    c, b, f = SRC["course"], SRC["backdrop"], SRC["forest"]
+    b, f = SRC["backdrop"], SRC["forest"]
     assert f["variants"] == forest_layout.VARIANTS
     L, (x0, x1), reach = LENGTH, (LANE_MIN, LANE_MAX), b["reach"]
-    slope = DROP / L
     step = L / forest_layout.PATCHES
     top, low, half = inner_outline(SRC["pine"])
     mid = LANE_CENTRE
@@ -317,7 +311,7 @@ def forest_backdrop(trees):
         stretches += [(following, k, L + k * step) for k in range(forest_layout.PATCHES) if k * step < reach]
         for seg, k, z0 in stretches:
             for side in ("left", "right"):
-                y0 = -slope * round(z0, 3)
+                y0 = -SLOPE * round(z0, 3)
                 for (x, y, z), s in trees[(side, forest_layout.variant(seg, side, k))]:
                     z += z0
                     # Across the line of sight from the trail `view` before the tree.
@@ -334,8 +328,8 @@ def forest_backdrop(trees):
             z0, z1 = L + za, L + min(za + b["row"], reach)
             for (xa, da), (xb, db) in zip(cols, cols[1:]):
                 ya, yb = bank(da) - b["sink"], bank(db) - b["sink"]
-                m.quad("world/backdrop", (xa, -slope * z0 + ya, z0), (xa, -slope * z1 + ya, z1),
-                       (xb, -slope * z1 + yb, z1), (xb, -slope * z0 + yb, z0), (0, 1, 0))
+                m.quad("world/backdrop", (xa, -SLOPE * z0 + ya, z0), (xa, -SLOPE * z1 + ya, z1),
+                       (xb, -SLOPE * z1 + yb, z1), (xb, -SLOPE * z0 + yb, z0), (0, 1, 0))
         save(m, f"ride/forest_backdrop_{segment}.obj",
              f"Segment {segment}'s far tree line and the next one's first trees and ground, in the fog colour")
 

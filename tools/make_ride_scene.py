@@ -7,30 +7,15 @@ import math
 
 import ride_course
 from asset_paths import ROOT
-from course_geometry import DROP, LANE_CENTRE as LANE_X, LENGTH, SLOPE
+from course_geometry import DROP, LANE_CENTRE as LANE_X, LENGTH, SLOPE, surface
 from ride_actors import add_actors, clips
+from scene_parts import BOLD as FONT
 
 PITCH = math.degrees(math.atan(SLOPE))
 
 
-def surface(z):
-    return -SLOPE * z
-
-
 def on_slope(x, z, up=0.0):
     return [x, round(surface(z) + up, 3), z]
-
-
-def hurdle(kind, n, x, z):
-    names = {"branch": "MEP_Con_branch", "pine": "pine_tree", "stone": "Rock_Mesh"}
-    return {"prefab": f"prefabs/ride/hurdle_{kind}.json", "name": f"{names[kind]}_{n}",
-            "transform": {"position": on_slope(x, z, 1.0)}}
-
-
-def flag_row(name, spots):
-    return {"name": name, "children": [
-        {"prefab": "prefabs/ride/flag.json", "name": f"Flag{i}", "transform": {"position": on_slope(x, z)}}
-        for i, (x, z) in enumerate(spots)]}
 
 
 def trigger(name, tag, position, size, euler=None):
@@ -41,23 +26,17 @@ def trigger(name, tag, position, size, euler=None):
             "components": [{"type": "BoxCollider", "is_trigger": True, "size": size}]}
 
 
-def segment(index, name, position, marker_tag, hurdles, flags, flag_name, guide_name, extra=()):
+def segment(index, name, position, marker_tag, extra=()):
+    """A course segment's own volumes, flags and signposts; ride_course dresses it with the rest."""
     mid = LENGTH / 2
     children = [
         trigger(f"Marker{index}", marker_tag, on_slope(LANE_X, mid, 5), [900, 60, 4]),
         # Below the whole surface: a rider that leaves the course falls into it.
         trigger(f"Finish{index}", "finish", on_slope(LANE_X, mid, -60), [4000, 20, LENGTH * 1.1], [PITCH, 0, 0]),
-        flag_row(flag_name, flags),
-        {"name": guide_name, "transform": {"position": on_slope(LANE_X, 300, 3)}},
+        ride_course.flag_row(f"Flags{index}"),
+        ride_course.flag_guide(f"FlagGuide{index}"),
     ]
-    children += hurdles
-    children += list(extra)
-    return {"name": name, "transform": {"position": position},
-            "components": [{"type": "MeshCollider", "mesh": "meshes/ride/course_segment.obj"}],
-            "children": children}
-
-
-FONT = "fonts/DejaVuSans-Bold.ttf"
+    return {"name": name, "transform": {"position": position}, "components": [], "children": children + list(extra)}
 
 
 def text(name, y):
@@ -73,8 +52,6 @@ def mission_panel(name, y):
          "position": [900, y], "size": [300, 60]},
         {"type": "Image", "sprite": "textures/ride/vr_panel.png", "color": [1, 1, 1, 1]}],
         "children": [text("Text", 10)]}
-
-
 
 
 def style(picture=None, size=0, color=(1, 1, 1, 1), align=4):
@@ -165,9 +142,9 @@ def scene():
         ],
     }
     # The course content (ground, forest, hurdle pools, flags) comes from ride_course.
-    seg1 = segment(1, "Segment1", [0, 0, 0], "one1", [], [], "Flags1", "FlagGuide1")
-    seg2 = segment(2, "Segment2", [0, -DROP, LENGTH], "two2", [], [], "Flags2", "FlagGuide2",
-                   [trigger("Panda", "panda", on_slope(930, 1950, 1.5), [4, 3, 4])])
+    seg1 = segment(1, "Segment1", [0, 0, 0], "one1")
+    creature = trigger("Panda", "panda", on_slope(930, 1950, 1.5), [4, 3, 4])
+    seg2 = segment(2, "Segment2", [0, -DROP, LENGTH], "two2", [creature])
     # A screen canvas: the stereo camera shows it in front of each eye.
     # A dark board behind the running values, so they read against the sky.
     board = {"name": "StatsBoard", "components": [

@@ -122,7 +122,6 @@ def frustum(m, mat, base, top, r0, r1, sides=7, caps=True, phase=0.0):
     helper = (1, 0, 0) if abs(w[0]) < 0.9 else (0, 0, 1)
     u = norm(cross(w, helper))
     v = cross(w, u)
-    centre = add(base, mul(axis, 0.5))
 
     def circle(c, r):
         return [add(c, add(mul(u, r * math.cos(phase + 2 * math.pi * i / sides)),

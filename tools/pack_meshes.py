@@ -23,10 +23,8 @@ import re
 import struct
 import sys
 from fractions import Fraction
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from asset_paths import ROOT  # noqa: E402
+from asset_paths import ROOT
 
 MAGIC = b"SWMESH\0\1"
 SPACE = re.compile(rb"[ \t\r\v\f]+")

@@ -11,16 +11,6 @@ CLAWS_TUCKED = [0, -40, 0]  # under the slope, out of the rider's reach
 CLAWS_OUT = [0, 1, 3]       # in front of the bear, facing the rider
 
 
-def name_terrain(segment):
-    """Moves the segment's surface collider onto a child named "Terrain" (the segment itself
-    keeps its name, which the course recycling refers to)."""
-    surface = [c for c in segment["components"] if c["type"] == "MeshCollider"]
-    if not surface:
-        return  # the segment has its Terrain child already
-    segment["components"] = [c for c in segment["components"] if c["type"] != "MeshCollider"]
-    segment["children"].insert(0, {"name": "Terrain", "components": surface})
-
-
 def bear(on_slope):
     return {
         "name": "Bear", "transform": {"position": on_slope(985, 1650, 1.5)},
@@ -59,8 +49,6 @@ def add_actors(scene, on_slope):
     objects = {o["name"]: o for o in scene["objects"]}
     player = objects["Player"]
     segments = {s["name"]: s for s in objects["Course"]["children"]}
-    for s in segments.values():
-        name_terrain(s)
     segments["Segment1"]["children"].append(bear(on_slope))
     x, _, z = player["transform"]["position"]
     scene["objects"].append(fox(on_slope, x, z - 30))

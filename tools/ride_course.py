@@ -8,9 +8,9 @@ import json
 
 import forest_layout
 from asset_paths import ROOT
-from course_geometry import LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH, SLOPE
+from course_geometry import LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH, surface
+from scene_parts import renderer, sky, sun
 
-SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())
 SRC = json.loads((ROOT / "sources" / "meshes.json").read_text())
 PATCHES = forest_layout.PATCHES
 FOG_END = 560  # past this the fog hides everything, and the renderer draws nothing
@@ -20,19 +20,6 @@ POOL = 40     # hurdles of each kind per segment
 
 PARKED = [round(LANE_CENTRE), -40, 0]  # out of sight under the start until the first layout
 HURDLE_NAMES = {"branch": "MEP_Con_branch", "pine": "pine_tree", "stone": "Rock_Mesh"}
-
-
-def renderer(mesh, materials=None, far_mesh=None, far_distance=None):
-    r = {"type": "MeshRenderer", "mesh": mesh, "materials": materials or SLOTS[mesh]}
-    if far_distance:
-        r["far_distance"] = far_distance
-    if far_mesh:
-        r["far_mesh"] = far_mesh
-    return r
-
-
-def surface(z):
-    return -SLOPE * z
 
 
 def hurdle_pool(first_number):
@@ -95,28 +82,15 @@ def layout(seed, start_clear, keep_out):
 
 
 def dress_segment(segment, index, seed, start_clear, flags_path, keep_out):
-    """Turns a bare segment (markers, finish volume, flag row, guide) into a course segment."""
-    kept = [c for c in segment["children"]
-            if not c["name"].startswith(("MEP_Con", "pine_tree", "Rock_Mesh")) and c["name"] != "Terrain"]
-    for c in kept:
-        if c["name"].startswith("Flags"):
-            c.update(flag_row(c["name"]))
-        if c["name"].startswith("FlagGuide"):
-            c.update(flag_guide(c["name"]))
-            c.pop("transform", None)
-    segment["components"] = [c for c in segment.get("components", []) if c["type"] != "MeshCollider"]
-    segment["components"].append(dict(layout(seed, start_clear, keep_out), flags=flags_path))
-    segment["children"] = [terrain(), forest(index)] + kept + hurdle_pool(1 + (index - 1) * POOL)
+    """Turns a bare segment (markers, finish volume, flag row, guide) into a course segment: its
+    ground and forest first, its hurdle pool last, and the layout that places them."""
+    segment["components"] = [dict(layout(seed, start_clear, keep_out), flags=flags_path)]
+    segment["children"] = [terrain(), forest(index)] + segment["children"] + hurdle_pool(1 + (index - 1) * POOL)
 
 
 def environment():
-    sky = {"name": "Sky", "components": [{
-        "type": "RenderSettings", "ambient": [0.46, 0.5, 0.56, 1], "fog": True,
-        "fog_color": SRC["materials"]["world/backdrop"]["color"] + [1], "fog_start": 90, "fog_end": FOG_END,
-        "sky_top": [0.3, 0.52, 0.82, 1], "sky_horizon": [0.74, 0.82, 0.86, 1], "sky_bottom": [0.45, 0.5, 0.44, 1]}]}
-    sun = {"name": "Sun", "transform": {"euler": [48, -35, 0]},
-           "components": [{"type": "Light", "color": [1.0, 0.95, 0.84, 1], "intensity": 0.85}]}
-    return [sky, sun]
+    # The fog takes the far tree line's colour, so the trees fade into it.
+    return [sky(SRC["materials"]["world/backdrop"]["color"] + [1], 90, FOG_END), sun()]
 
 
 def dress_rider(player):
