@@ -462,7 +462,9 @@ Sequence controller::game_over() {
 }
 
 void controller::store_best() {
-  if (dis > prefs().get_float(pref::best, 0)) prefs().set_float(pref::best, dis);
+  // Raised against what is on disk when it is saved, never lowered: another copy of the game may
+  // have ridden further since this one read it.
+  if (dis > 0) prefs().raise_float(pref::best, dis);
 }
 
 void controller::OnAnalyticsEvents(const std::string& type, int32_t value) {

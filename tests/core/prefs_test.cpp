@@ -3,53 +3,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
+#include "engine/core/file_lock.h"
 #include "engine/core/log_service.h"
 #include "engine/core/prefs_store.h"
+#include "support/privileges.h"
 #include "support/test_engine.h"
 
 namespace sw {
 namespace {
-
-// Runs `body` where file permissions hold and returns the log lines it gives back. No
-// permission stops root, so when the tests run as root the body runs in a child process as the
-// user nobody; `restrict` takes away what the body must not be allowed, when not root.
-std::vector<std::string> without_privileges(const std::function<void()>& restrict,
-                                            const std::function<std::vector<std::string>()>& body) {
-  if (::geteuid() != 0) {
-    restrict();
-    return body();
-  }
-  int out[2];
-  if (::pipe(out) != 0) return {"pipe failed"};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(out[0]);
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    std::string text;
-    for (const auto& line : body()) text += line + "\n";
-    for (size_t done = 0; done < text.size();) {
-      ssize_t n = ::write(out[1], text.data() + done, text.size() - done);
-      if (n <= 0) ::_exit(4);
-      done += static_cast<size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(out[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"the unprivileged child failed"};
-  std::vector<std::string> lines;
-  for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
-    lines.push_back(text.substr(at, nl - at));
-  return lines;
-}
 
 TEST(Prefs, MissingKeysGiveTheDefaultAndValuesKeepTheirKind) {
   test::TempDir dir;
@@ -150,17 +117,17 @@ TEST(Prefs, AFileThatCannotBeReadOrMovedAsideIsReportedAndLeftAsItIs) {
     c.make(dir);
     auto file = dir.path() / "prefs.json";
     auto before = std::filesystem::is_regular_file(file) ? dir.read("prefs.json") : std::string();
-    auto lines = without_privileges([&] { c.restrict(dir); },
-                                    [&] {
-                                      LogService log;
-                                      PrefsStore prefs(file, log);
-                                      prefs.load();
-                                      prefs.set_float("best", 2.5f);
-                                      prefs.save();
-                                      auto messages = log.messages();
-                                      messages.push_back(prefs.get_float("best") == 2.5f ? "kept" : "lost");
-                                      return messages;
-                                    });
+    auto lines = test::without_privileges([&] { c.restrict(dir); },
+                                          [&] {
+                                            LogService log;
+                                            PrefsStore prefs(file, log);
+                                            prefs.load();
+                                            prefs.set_float("best", 2.5f);
+                                            prefs.save();
+                                            auto messages = log.messages();
+                                            messages.push_back(prefs.get_float("best") == 2.5f ? "kept" : "lost");
+                                            return messages;
+                                          });
     ::chmod(dir.path().c_str(), 0755);
     ::chmod(file.c_str(), 0644);
     ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
@@ -280,6 +247,142 @@ TEST(Prefs, AnUnwritableDataFolderIsReportedOnceAndValuesStayInMemory) {
   int errors = 0;
   for (const auto& l : log.lines()) errors += l.find(" error ") != std::string::npos;
   EXPECT_EQ(errors, 1);
+}
+
+// Another copy of the game holding the data folder's lock, on a thread of its own, until told to
+// let go (or, should the game wait for it, until a bound that fails the test).
+class LockHolder {
+ public:
+  explicit LockHolder(const std::filesystem::path& folder) {
+    thread_ = std::thread([this, folder] {
+      FileLock lock(folder);
+      std::unique_lock guard(mutex_);
+      held_ = lock.held();
+      changed_.notify_all();
+      changed_.wait_for(guard, std::chrono::seconds(20), [this] { return release_; });
+      held_ = false;
+    });
+    std::unique_lock guard(mutex_);
+    changed_.wait(guard, [this] { return held_; });
+  }
+  ~LockHolder() { release(); }
+  bool held() {
+    std::lock_guard guard(mutex_);
+    return held_;
+  }
+  void release() {
+    {
+      std::lock_guard guard(mutex_);
+      release_ = true;
+      changed_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false, release_ = false;
+  std::thread thread_;
+};
+
+TEST(Prefs, AHeldLockNeverHoldsUpTheStartOrTheFramesAndNoChangeIsLost) {
+  test::TestEngine t;
+  auto& prefs = t.engine().prefs();
+  prefs.set_lock_patience(std::chrono::milliseconds(50));
+  t.data().write("prefs.json", R"({"best": 812.5})");
+  LockHolder other(t.data().path());
+
+  prefs.load();  // a start
+  EXPECT_FLOAT_EQ(prefs.get_float("best"), 812.5f);
+  prefs.set_int("sound", 1);
+  t.frames(30);
+  EXPECT_TRUE(other.held()) << "the start or the frames waited for the lock";
+  EXPECT_EQ(nlohmann::json::parse(t.data().read("prefs.json")), nlohmann::json({{"best", 812.5}}));
+
+  // The frames' save and this one each wait their patience, then give up until the next save.
+  prefs.save();
+  EXPECT_TRUE(other.held());
+  EXPECT_EQ(prefs.get_int("sound"), 1);
+  const std::string gave_up =
+      "Preferences not saved yet: another copy of the game has held the data folder's lock for 50 ms; they are kept "
+      "in memory and saved with the next change";
+  EXPECT_EQ(t.log().messages(), std::vector<std::string>(2, gave_up));
+
+  other.release();
+  prefs.set_int("mudu", 1);
+  prefs.save();
+  EXPECT_EQ(nlohmann::json::parse(t.data().read("prefs.json")),
+            nlohmann::json({{"best", 812.5}, {"sound", 1}, {"mudu", 1}}));
+}
+
+TEST(Prefs, ValuesHeldForARunAreReadButNeverSaved) {
+  test::TempDir dir;
+  dir.write("prefs.json", R"({"best": 812.5, "sound": 0})");
+  LogService log;
+  {
+    PrefsStore prefs(dir.path() / "prefs.json", log);
+    prefs.load();
+    prefs.hold_float("best", 0.0f);
+    prefs.hold_int("sound", 1);
+    prefs.hold_int("mudu", 1);
+    EXPECT_EQ(prefs.get_float("best"), 0.0f);
+    EXPECT_EQ(prefs.get_int("mudu"), 1);
+    prefs.raise_float("best", 3.5f);  // a ride: the game's own change is saved, and the held value gives way
+    prefs.set_int("sound", 0);
+    EXPECT_FLOAT_EQ(prefs.get_float("best"), 812.5f);
+    EXPECT_EQ(prefs.get_int("sound"), 0);
+    EXPECT_EQ(prefs.get_int("mudu"), 1);
+  }
+  EXPECT_EQ(nlohmann::json::parse(dir.read("prefs.json")), nlohmann::json({{"best", 812.5}, {"sound", 0}}));
+  EXPECT_TRUE(log.messages().empty()) << testing::PrintToString(log.messages());
+}
+
+// Whatever is written reads back: a value that would make prefs.json larger than a start reads
+// is refused with one message, before anything is written, and the rest is saved.
+TEST(Prefs, AValueTheFileCouldNotReadBackIsRefusedBeforeAnythingIsWritten) {
+  test::TempDir dir;
+  LogService log;
+  PrefsStore prefs(dir.path() / "prefs.json", log);
+  prefs.load();
+  const std::string big(120 << 10, 'k');
+  for (int i = 0; i < 9; ++i) prefs.set_int(std::to_string(i) + big, i);
+  prefs.set_int("sound", 1);
+  prefs.save();
+  auto messages = log.messages();
+  ASSERT_EQ(messages.size(), 1u) << testing::PrintToString(messages);
+  EXPECT_EQ(messages[0].rfind("Preference \"8kkkkkkk", 0), 0u) << messages[0].substr(0, 200);
+  EXPECT_NE(messages[0].find("... (122881 bytes)\" not stored: with it the preferences would not read back (it "
+                             "would be 1106"),
+            std::string::npos)
+      << messages[0].substr(0, 300);
+
+  PrefsStore again(dir.path() / "prefs.json", log);
+  again.load();
+  EXPECT_EQ(again.get_int("sound"), 1);
+  EXPECT_EQ(again.get_int("7" + big), 7);
+  EXPECT_FALSE(again.has_key("8" + big));
+  EXPECT_EQ(log.messages().size(), 1u) << "the next start found the file corrupt";
+}
+
+TEST(Prefs, OnlyTheNewestCorruptCopiesAreKeptSoASaveAlwaysWorks) {
+  test::TempDir dir;
+  dir.write("prefs.json.corrupt", "the first");
+  for (int n = 1; n < 1000; ++n) dir.write("prefs.json.corrupt." + std::to_string(n), "copy " + std::to_string(n));
+  dir.write("prefs.json", "{\"best\": ");
+  LogService log;
+  PrefsStore prefs(dir.path() / "prefs.json", log);
+  prefs.load();
+  ASSERT_EQ(log.messages().size(), 1u);
+  EXPECT_NE(log.messages()[0].find("moved aside to prefs.json.corrupt.1000 and starting with empty preferences"),
+            std::string::npos)
+      << log.messages()[0];
+  prefs.set_int("sound", 1);
+  prefs.save();
+  EXPECT_EQ(nlohmann::json::parse(dir.read("prefs.json")), nlohmann::json({{"sound", 1}}));
+  EXPECT_EQ(dir.read("prefs.json.corrupt.1000"), "{\"best\": ");
+  EXPECT_EQ(dir.read("prefs.json.corrupt.996"), "copy 996");
+  EXPECT_EQ(dir.entries(), 6);  // prefs.json and the newest five copies
 }
 
 TEST(Log, LinesReadFrameSecondsLevelMessage) {

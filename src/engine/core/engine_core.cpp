@@ -52,7 +52,7 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
 EngineCore::~EngineCore() {
   // Objects go first: their components may still talk to the services and SDK stand-ins.
   world_->clear();
-  prefs_->flush();
+  prefs_->save();
 }
 
 void EngineCore::add_system(EngineSystem& system) {
