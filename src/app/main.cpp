@@ -81,6 +81,16 @@ std::unique_ptr<sw::GlWindow> open_window(const sw::AppOptions& opts) {
   return window;
 }
 
+// --set values are saved; --set-for-run values hold for this run only.
+void put_prefs(const std::vector<sw::AppOptions::PrefValue>& values, bool for_run, sw::PrefsStore& prefs) {
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value))
+      for_run ? prefs.hold_int(key, *i) : prefs.set_int(key, *i);
+    else
+      for_run ? prefs.hold_float(key, std::get<float>(value)) : prefs.set_float(key, std::get<float>(value));
+  }
+}
+
 constexpr std::uintmax_t kMaxScriptBytes = 16 << 20;  // a script is lines typed by hand or by a test
 
 int start(int argc, char** argv) {
@@ -158,12 +168,8 @@ int start(int argc, char** argv) {
   engine.log().set_keep(false);
   sw::register_game_types(engine.registry());
   sw::install_sdk_stand_ins(engine, ads);
-  for (const auto& [key, value] : opts.prefs) {
-    if (std::holds_alternative<int>(value))
-      engine.prefs().set_int(key, std::get<int>(value));
-    else
-      engine.prefs().set_float(key, std::get<float>(value));
-  }
+  put_prefs(opts.prefs, false, engine.prefs());
+  put_prefs(opts.run_prefs, true, engine.prefs());
   engine.prefs().flush();
   if (opts.level) {
     bool found = false;

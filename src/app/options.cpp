@@ -33,6 +33,34 @@ bool parse_timed(std::string_view v, TimedFile& out) {
   return true;
 }
 
+// KEY=VALUE, the value an integer or a float by its literal.
+bool parse_pref(std::string_view option, std::string_view v, AppOptions::PrefValue& out, std::string& error) {
+  auto eq = v.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    error = "bad value for " + std::string(option) + ": \"" + std::string(v) + "\" (KEY=VALUE)";
+    return false;
+  }
+  std::string key(v.substr(0, eq));
+  // prefs.json is JSON text: a key it cannot hold would only fail later, when it is saved.
+  if (!is_utf8(key)) {
+    error = "bad value for " + std::string(option) + ": the key is not UTF-8 text";
+    return false;
+  }
+  std::string_view lit = v.substr(eq + 1);
+  int iv;
+  float fv;
+  if (parse_num(lit, iv)) {
+    out = {key, iv};
+  } else if (parse_num(lit, fv) && std::isfinite(fv)) {
+    out = {key, fv};
+  } else {
+    error = "bad value for " + std::string(option) + ": \"" + std::string(v) +
+            "\" (the value is an integer or a finite decimal number)";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -43,6 +71,8 @@ std::string usage() {
   --scene N|NAME        first scene (default 0, the menu)
   --data-dir DIR        where prefs.json, analytics.jsonl and screenshots live
   --set KEY=VALUE       store a preference before the first scene loads (integer or float)
+  --set-for-run KEY=VALUE
+                        a preference for this run only, never saved (integer or float)
   --level N             initial level of the ride, 1 to )" +
          std::to_string(kMaxLevel) + R"(
   --seed N              seed of the shared random generator and of the ads sandbox
@@ -103,25 +133,11 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
       if (!value(v)) return false;
       if (v.empty()) return bad(v);
       o.data_dir = std::string(v);
-    } else if (a == "--set") {
+    } else if (a == "--set" || a == "--set-for-run") {
+      AppOptions::PrefValue pref;
       if (!value(v)) return false;
-      auto eq = v.find('=');
-      if (eq == std::string_view::npos || eq == 0) return bad(v);
-      std::string key(v.substr(0, eq));
-      // prefs.json is JSON text: a key it cannot hold would only fail later, when it is saved.
-      if (!is_utf8(key)) {
-        error = "bad value for --set: the key is not UTF-8 text";
-        return false;
-      }
-      std::string_view lit = v.substr(eq + 1);
-      int iv;
-      float fv;
-      if (parse_num(lit, iv))
-        o.prefs.emplace_back(key, iv);
-      else if (parse_num(lit, fv) && std::isfinite(fv))
-        o.prefs.emplace_back(key, fv);
-      else
-        return bad(v);
+      if (!parse_pref(a, v, pref, error)) return false;
+      (a == "--set" ? o.prefs : o.run_prefs).push_back(std::move(pref));
     } else if (a == "--level") {
       int n;
       if (!value(v)) return false;

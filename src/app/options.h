@@ -24,7 +24,9 @@ struct AppOptions {
   std::optional<int64_t> frames;
   std::string scene = "0";  // index or name
   std::optional<std::filesystem::path> data_dir;
-  std::vector<std::pair<std::string, std::variant<int, float>>> prefs;  // --set, in order
+  using PrefValue = std::pair<std::string, std::variant<int, float>>;
+  std::vector<PrefValue> prefs;      // --set, in order: saved
+  std::vector<PrefValue> run_prefs;  // --set-for-run, in order: for this run only, never saved
   std::optional<int> level;
   std::optional<uint64_t> seed;
   std::optional<std::filesystem::path> script;

@@ -62,6 +62,7 @@ TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
       {{"--seconds"}, "--seconds needs a value"},
       {{"--size", "12x"}, "bad value for --size"},
       {{"--set", "best"}, "bad value for --set"},
+      {{"--set-for-run", "best=NaN"}, "bad value for --set-for-run: \"best=NaN\" (the value is an integer or a finite"},
       {{"--dump", "state.json"}, "bad value for --dump"},
       {{"--headless", "--script", (dir.path() / "bad.txt").string()}, "line 2: unknown command \"wobble\""},
       {{"--headless", "--script", (dir.path() / "none.txt").string()}, "cannot read the script"},
@@ -89,7 +90,34 @@ TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.output.find("usage: slopewood"), std::string::npos);
   EXPECT_NE(help.output.find("--level N             initial level of the ride, 1 to 1000000\n"), std::string::npos);
+  EXPECT_NE(help.output.find("--set-for-run KEY=VALUE\n"), std::string::npos);
   EXPECT_EQ(test::run_slopewood({"--version"}).exit_code, 0);
+}
+
+// --set saves; --set-for-run holds for the run only. Neither ever writes a prefs.json that the
+// next start would call corrupt: values too large for it are refused, each with its message.
+TEST(CommandLine, PreferencesSetForOneRunAreNotSavedAndNoneMakeAFileTheNextStartRefuses) {
+  test::TempDir dir;
+  dir.write("prefs.json", "{\"best\": 812.5}");
+  auto log = dir.path() / "run.log";
+  std::vector<std::string> args = {
+      "--headless",    "--frames", "3",     "--data-dir", dir.path().string(), "--log", log.string(),
+      "--set-for-run", "best=0",   "--set", "sound=1"};
+  const std::string big(120 << 10, 'k');
+  for (int i = 0; i < 9; ++i) args.insert(args.end(), {"--set", std::to_string(i) + big + "=1"});
+  auto r = test::run_slopewood(args);
+  ASSERT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
+  std::string text = read(log);
+  EXPECT_NE(text.find(" error Preference \"8kkkk"), std::string::npos);
+  EXPECT_EQ(text.find(" error Preference \"7kkkk"), std::string::npos);
+  auto prefs = nlohmann::json::parse(read(dir.path() / "prefs.json"));
+  EXPECT_EQ(prefs["best"], 812.5);
+  EXPECT_EQ(prefs["sound"], 1);
+  EXPECT_TRUE(prefs.contains("7" + big));
+
+  r = test::run_slopewood({"--headless", "--frames", "3", "--data-dir", dir.path().string(), "--log", log.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(read(log).find("corrupt"), std::string::npos) << read(log);
 }
 
 TEST(CommandLine, TheHighestLevelStartsARideWithMissionsInRange) {
