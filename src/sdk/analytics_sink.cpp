@@ -1,7 +1,6 @@
 #include "sdk/analytics_sink.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/line_file.h"
@@ -39,8 +38,8 @@ void AnalyticsSink::wait_for_check() { check_.wait(); }
 bool AnalyticsSink::writable() {
   std::error_code ec;
   std::filesystem::create_directories(data_dir_, ec);
-  std::ofstream probe(file(), std::ios::app);
-  return probe.good();
+  std::string error;
+  return can_append(file(), error);
 }
 
 void AnalyticsSink::check_and_fix_dependencies(std::function<void(DependencyStatus)> on_done) {
@@ -74,11 +73,12 @@ void AnalyticsSink::append(const std::string& line) {
   std::lock_guard lock(mutex_);
   std::error_code ec;
   std::filesystem::create_directories(data_dir_, ec);
-  size_t cut = 0;
+  LineFileAppend append;
+  append.rotate_at = rotate_at_;
   std::string error;
-  bool ok = append_line(file(), line, cut, error);
-  if (cut)
-    log_.warning(std::string(kFileName) + " ended in a broken line; its last " + std::to_string(cut) +
+  bool ok = append_line(file(), line, append, error);
+  if (append.cut)
+    log_.warning(std::string(kFileName) + " ended in a broken line; its last " + std::to_string(append.cut) +
                  " bytes were cut off, back to its last whole line");
   if (ok || failure_logged_) return;
   failure_logged_ = true;

@@ -149,5 +149,46 @@ TEST(Analytics, AFullDiskLeavesNoHalfLineAndTheNextEventGoesInWhole) {
   expect_whole_lines(dir.read("analytics.jsonl"), 2);
 }
 
+// A link at analytics.jsonl is never followed: its target stays as it was, and the events are
+// refused with one message.
+TEST(Analytics, ALinkAtTheFileIsNeverFollowed) {
+  TempDir dir;
+  const std::string victim = "not the game's, and no newline at its end";
+  dir.write("victim", victim);
+  std::filesystem::create_symlink(dir.path() / "victim", dir.path() / "analytics.jsonl");
+  Sink s(dir);
+  s.sink.log_event("SimpleMode");
+  s.sink.log_event("LevelFailed", {{"level_no", 1}});
+  EXPECT_EQ(dir.read("victim"), victim);
+  EXPECT_EQ(s.log.messages(), std::vector<std::string>{"Cannot write analytics events to analytics.jsonl (it is a "
+                                                       "symbolic link, which is not followed); they are dropped."});
+  bool checked = true;
+  s.sink.check_and_fix_dependencies([&](DependencyStatus status) { checked = status == DependencyStatus::Available; });
+  s.sink.wait_for_check();
+  EXPECT_FALSE(checked) << "the link passed for a writable file";
+}
+
+// Past its size the file moves to analytics.jsonl.1, replacing the one before: the latest events
+// are kept in whole lines, and the two files never hold much more than twice the size.
+TEST(Analytics, TheFileIsCappedAndTheLastOneKept) {
+  TempDir dir;
+  Sink s(dir);
+  constexpr std::uintmax_t kCap = 1000;
+  s.sink.set_rotate_at(kCap);
+  for (int level = 1; level <= 100; ++level) s.sink.log_event("LevelCompleted", {{"level_no", level}});
+  auto now = lines_of(dir.read("analytics.jsonl")), last = lines_of(dir.read("analytics.jsonl.1"));
+  EXPECT_LE(std::filesystem::file_size(dir.path() / "analytics.jsonl"), kCap);
+  EXPECT_LE(std::filesystem::file_size(dir.path() / "analytics.jsonl.1"), kCap);
+  ASSERT_FALSE(now.empty());
+  ASSERT_FALSE(last.empty());
+  expect_whole_lines(dir.read("analytics.jsonl.1"), last.size());
+  // The newest event last, the one before it at the end of the last file, nothing in between lost.
+  EXPECT_EQ(nlohmann::json::parse(now.back())["params"]["level_no"], 100);
+  EXPECT_EQ(nlohmann::json::parse(now.front())["params"]["level_no"].get<int>() - 1,
+            nlohmann::json::parse(last.back())["params"]["level_no"].get<int>());
+  EXPECT_EQ(dir.entries(), 2);
+  EXPECT_TRUE(s.log.messages().empty()) << testing::PrintToString(s.log.messages());
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -92,7 +92,24 @@ FileLock::FileLock(const std::filesystem::path& file_or_folder, std::chrono::mil
 #endif
 }
 
+FileLock::FileLock(int open_file, std::chrono::milliseconds patience) {
+#if defined(__EMSCRIPTEN__)
+  (void)open_file, (void)patience;
+  state_ = State::Held;
+#else
+  // A lock of its own on the same open file, released with it.
+  target_ = UniqueFd(::fcntl(open_file, F_DUPFD_CLOEXEC, 0));
+  if (!target_) {
+    reason_ = reason_of(errno);
+    return;
+  }
+  lock_open(Clock::now() + patience);
+#endif
+}
+
 FileLock::~FileLock() {
+  // The caller may keep its own descriptor of the same file open past this lock.
+  if (state_ == State::Held && target_) ::flock(target_.get(), LOCK_UN);
   if (stand_in_held_) ::unlink(stand_in_.c_str());
 }
 
@@ -102,6 +119,10 @@ bool FileLock::lock_target(const std::filesystem::path& target, Clock::time_poin
     reason_ = "it cannot be opened (" + reason_of(errno) + ")";
     return false;
   }
+  return lock_open(deadline);
+}
+
+bool FileLock::lock_open(Clock::time_point deadline) {
   bool wait = deadline == kForever;
   for (int attempt = 0;;) {
     if (::flock(target_.get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB) == 0) {

@@ -29,6 +29,8 @@ class FileLock {
   // Waits at most `patience`. An empty `stand_in` means no lock file is tried.
   FileLock(const std::filesystem::path& file_or_folder, std::chrono::milliseconds patience,
            std::filesystem::path stand_in = {});
+  // Locks a file the caller has open (so no link is followed to it), waiting at most `patience`.
+  FileLock(int open_file, std::chrono::milliseconds patience);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -40,6 +42,7 @@ class FileLock {
 
  private:
   bool lock_target(const std::filesystem::path& target, std::chrono::steady_clock::time_point deadline);
+  bool lock_open(std::chrono::steady_clock::time_point deadline);
   bool lock_stand_in(std::chrono::steady_clock::time_point deadline);
 
   UniqueFd target_;                 // the open file or folder the lock is on; closing it releases the lock
