@@ -182,6 +182,28 @@ TEST_F(SceneFiles, ALoadThatWouldMakeTooManyObjectsFailsCleanly) {
       << t.engine().loader().last_error();
 }
 
+// A small scene that uses one large prefab many times: each use copies all of it, so the load
+// stops at its byte limit, long before the counts of objects or components.
+TEST_F(SceneFiles, ALoadThatWouldCopyALargePrefabTooOftenFailsCleanly) {
+  nlohmann::json big = {{"name", "big"},
+                        {"components", {{{"type", "Probe"}, {"settings", {{"tags", {std::string(1 << 20, 'x')}}}}}}}};
+  t.assets().write("prefabs/big.json", big.dump());
+  nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+  for (int i = 0; i < 40; ++i) scene["objects"].push_back({{"prefab", "prefabs/big.json"}});
+  // A smaller limit than the default, so that the test ends in a moment.
+  t.engine().loader().set_limits({.bytes = 16 << 20});
+  EXPECT_FALSE(load(scene.dump()));
+  const std::string& err = t.engine().loader().last_error();
+  EXPECT_NE(err.find("scenes/x.json: objects[15]: the scene makes objects from more than 16 MB of scene and prefab "
+                     "text (a large prefab used many times?)"),
+            std::string::npos)
+      << err;
+  // The same prefab used as often as the limit allows loads.
+  scene["objects"] = nlohmann::json::array();
+  for (int i = 0; i < 8; ++i) scene["objects"].push_back({{"prefab", "prefabs/big.json"}});
+  EXPECT_TRUE(load(scene.dump())) << t.engine().loader().last_error();
+}
+
 TEST_F(SceneFiles, PrefabsMergeAndGeneratorsExpand) {
   t.assets().write("prefabs/tree.json",
                    R"({"name": "tree", "tag": "hurdle", "components": [{"type": "Probe", "count": 1}]})");

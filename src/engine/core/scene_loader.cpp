@@ -57,8 +57,9 @@ class Builder {
         limits_(limits),
         file_(std::move(file)) {}
 
-  void build_all(const json& objects, LoadedScene& out) {
+  void build_all(const json& objects, size_t scene_bytes, LoadedScene& out) {
     if (!objects.is_array()) fail(file_, "\"objects\" must be an array");
+    count_bytes(scene_bytes, file_);
     for (size_t i = 0; i < objects.size(); ++i)
       build(objects[i], nullptr, "objects[" + std::to_string(i) + "]", out, 0);
     resolve_refs(out);
@@ -70,14 +71,29 @@ class Builder {
     throw SceneError(place + ": " + reason);
   }
 
+  // Each use of a prefab copies all of it: a large one used many times would fill the memory
+  // long before the objects or components reach their counts.
+  void count_bytes(size_t bytes, const std::string& place) {
+    bytes_ += bytes;
+    if (bytes_ > limits_.bytes)
+      fail(place, "the scene makes objects from more than " + std::to_string(limits_.bytes >> 20) +
+                      " MB of scene and prefab text (a large prefab used many times?)");
+  }
+
+  struct Prefab {
+    json value;
+    size_t bytes;  // of its file
+  };
+
   // A prefab file, read once per load however many objects are made from it.
-  const json& load_prefab(const std::string& path, const std::string& place) {
+  const Prefab& load_prefab(const std::string& path, const std::string& place) {
     if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
     auto file = assets_.resolve(path);
     if (!file) fail(place, "\"" + path + "\" leaves assets/");
     auto read = read_regular_file(*file, kMaxSceneFileBytes);
     if (!read) fail(place, "cannot read \"" + path + "\": " + read.reason);
-    return prefabs_.emplace(path, parse_json(read.bytes, path)).first->second;
+    size_t bytes = read.bytes.size();
+    return prefabs_.emplace(path, Prefab{parse_json(read.bytes, path), bytes}).first->second;
   }
 
   void build(const json& entry, GameObject* parent, const std::string& place, LoadedScene& out, int depth) {
@@ -106,7 +122,9 @@ class Builder {
       // Children of a prefab count as nested in it, so a prefab that holds itself ends here.
       if (++depth > kMaxPrefabDepth) fail(at, "prefabs nest too deep");
       if (!entry["prefab"].is_string()) fail(at, "\"prefab\" must be a path");
-      json base = load_prefab(entry["prefab"].get<std::string>(), at);
+      const Prefab& prefab = load_prefab(entry["prefab"].get<std::string>(), at);
+      count_bytes(prefab.bytes, at);
+      json base = prefab.value;
       if (!base.is_object()) fail(at, "prefab is not an object entry");
       for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (it.key() == "prefab") continue;
@@ -279,9 +297,10 @@ class Builder {
   SceneLoader::Limits limits_;
   std::string file_;
   std::vector<PendingRef> refs_;
-  size_t objects_ = 0;                                // made by this load so far
-  size_t components_ = 0;                             // the same for components
-  std::map<std::string, json, std::less<>> prefabs_;  // parsed prefab files by path
+  size_t objects_ = 0;                                  // made by this load so far
+  size_t components_ = 0;                               // the same for components
+  size_t bytes_ = 0;                                    // of the text made into objects so far
+  std::map<std::string, Prefab, std::less<>> prefabs_;  // parsed prefab files by path
 };
 
 }  // namespace
@@ -361,7 +380,7 @@ std::optional<LoadedScene> SceneLoader::load_text(const std::string& text, const
                                                              : std::filesystem::path(file).stem().string();
     Builder b(world_, registry_, assets_, generators_, limits_, file);
     const json no_objects = json::array();
-    b.build_all(j.contains("objects") ? j["objects"] : no_objects, scene);
+    b.build_all(j.contains("objects") ? j["objects"] : no_objects, text.size(), scene);
     return scene;
   } catch (const SceneError& e) {
     last_error_ = std::string("Cannot load scene ") + e.what();

@@ -30,9 +30,12 @@ class SceneLoader {
   // would exhaust the memory of a phone (prefabs nested in each other multiply quickly).
   static constexpr size_t kMaxObjects = 250000;
   static constexpr size_t kMaxComponents = 1000000;
+  // The text objects are made from: the scene file's, and a prefab's each time it is used.
+  static constexpr size_t kMaxBytes = size_t{256} << 20;
   struct Limits {
     size_t objects = kMaxObjects;
     size_t components = kMaxComponents;
+    size_t bytes = kMaxBytes;
   };
 
   // Expands an object entry {"generator": NAME, ...} into object entries (seeded content).
