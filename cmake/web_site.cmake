@@ -58,7 +58,8 @@ if(SLOPEWOOD_WEB_NODE_MODULES)
   if(SLOPEWOOD_WEB_CHROMIUM)
     list(APPEND web_check_env "SLOPEWOOD_CHROMIUM=${SLOPEWOOD_WEB_CHROMIUM}")
   endif()
-  foreach(check menu simple_ride vr_ride mission browser_events messages phone_ride phone_vr touch_steering phone_banners offline)
+  foreach(check menu simple_ride vr_ride mission browser_events messages phone_ride phone_vr touch_steering phone_banners offline
+    address_values address_prefs)
     add_test(NAME web.${check} COMMAND "${NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/web/checks.js"
       "${SLOPEWOOD_WEB_SITE}" "${CMAKE_BINARY_DIR}/test-shots" ${check})
     set_tests_properties(web.${check} PROPERTIES ENVIRONMENT "${web_check_env}" TIMEOUT 240)

@@ -46,6 +46,8 @@
     log: [],             // the game's last log lines
     state: () => null,   // the game's state dump as an object, while it runs
     back: () => controls && controls.back(),  // the game's back key, as the browser's back is
+    addressNotes: [],    // what the address asked for that the game starts without, and why
+    arguments: [],       // the game's command line, from the address
   });
 
   function showMessage(text, buttonText, action) {
@@ -92,16 +94,94 @@
     }
   }
 
-  // Options the address may carry, as on the command line: ?seed=3&ads=fill=0&autopilot
-  const kAddressOptions = new Set(['seed', 'level', 'set', 'ads', 'scene', 'autopilot']);
+  // Options the address may carry, as on the command line: ?seed=3&ads=fill=0&autopilot. Each
+  // value is checked here as the game would check it: a bad one is left out with a note on the
+  // start screen saying what is accepted, and the game starts without it. Values only ever follow
+  // their option, so none reaches the game as an option of its own, and a preference set from the
+  // address holds for this visit only (a link must not rewrite the player's saves).
+  const kMaxSeed = 18446744073709551615n;
+  const kMaxLevel = 1000000;
+  const kMaxKey = 256;  // a preference's name; the game's own are a few letters
+  // A decimal number the game reads as a finite float (no plus sign, nothing too small for one).
+  const isNumber = (v) =>
+    /^-?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(v) &&
+    (Number(v) === 0 || (Math.abs(Number(v)) >= 1.1754944e-38 && Math.abs(Number(v)) <= 3.4028234e38));
+  const inRange = (v, min, max) => isNumber(v) && Number(v) >= min && Number(v) <= max;
+  const kAdsItems = {
+    fill: [(v) => inRange(v, 0, 1), 'a number from 0 to 1'],
+    'fallback.fill': [(v) => inRange(v, 0, 1), 'a number from 0 to 1'],
+    latency: [(v) => inRange(v, 0, 1e9), 'a number of seconds, 0 or more'],
+    dismiss: [(v) => inRange(v, 0, 1e9), 'a number of seconds, 0 or more'],
+    paid: [(v) => v === '0' || v === '1', '0 or 1'],
+    thread: [(v) => v === 'worker' || v === 'main', 'worker or main'],
+  };
+  const kAddressOptions = {
+    seed: (v) =>
+      /^\d{1,20}$/.test(v) && BigInt(v) <= kMaxSeed
+        ? { args: ['--seed', v] }
+        : { why: `a seed is a whole number from 0 to ${kMaxSeed}` },
+    level: (v) =>
+      /^\d{1,7}$/.test(v) && Number(v) >= 1 && Number(v) <= kMaxLevel
+        ? { args: ['--level', String(Number(v))] }
+        : { why: `a level is a whole number from 1 to ${kMaxLevel.toLocaleString('en')}` },
+    scene: (v) =>
+      /^(\d{1,9}|[A-Za-z][\w-]{0,63})$/.test(v)
+        ? { args: ['--scene', v] }
+        : { why: 'a scene is its number or its name, such as 1 or ride' },
+    autopilot: (v) =>
+      v === '' || v === '1' ? { args: ['--autopilot'] } : { why: 'autopilot takes no value: ?autopilot' },
+    set: (v) => {
+      const eq = v.indexOf('=');
+      const key = v.slice(0, eq);
+      const value = v.slice(eq + 1);
+      if (eq <= 0 || key.length > kMaxKey)
+        return { why: `set takes NAME=NUMBER, a name of 1 to ${kMaxKey} characters, such as set=mudu=1` };
+      if (!isNumber(value))
+        return { why: 'the value of a preference is a whole or a decimal number, such as set=mudu=1' };
+      return { args: ['--set-for-run', v] };
+    },
+    // Each item on its own: a bad one goes, the others stay.
+    ads: (v) => {
+      const kept = [];
+      const why = [];
+      for (const item of v.split(',')) {
+        const eq = item.indexOf('=');
+        const key = item.slice(0, eq).trim();
+        const check = eq > 0 && has(kAdsItems, key) ? kAdsItems[key] : null;
+        if (!check) why.push(`"${shown(item)}" is not one of ${Object.keys(kAdsItems).join(', ')} with a value`);
+        else if (!check[0](item.slice(eq + 1).trim())) why.push(`${key} is ${check[1]}, not "${shown(item.slice(eq + 1))}"`);
+        else kept.push(item.trim());
+      }
+      return { args: kept.length ? ['--ads', kept.join(',')] : [], why: why.join('; ') };
+    },
+  };
+  const has = (table, key) => Object.prototype.hasOwnProperty.call(table, key);
+  // A value as it is shown in a note: no longer than a line.
+  function shown(value) {
+    return value.length > 40 ? `${value.slice(0, 40)}… (${value.length} characters)` : value;
+  }
   function argumentsFromAddress() {
     const args = [];
+    api.addressNotes = [];
     for (const [key, value] of new URLSearchParams(location.search)) {
-      if (!kAddressOptions.has(key)) continue;
-      args.push('--' + key);
-      if (value !== '') args.push(value);
+      if (!has(kAddressOptions, key)) continue;  // not the game's: another page's or a tracker's
+      const checked = kAddressOptions[key](value);
+      if (checked.args) args.push(...checked.args);
+      if (checked.why) api.addressNotes.push(`?${key}=${shown(value)} was left out: ${checked.why}.`);
     }
     return args;
+  }
+
+  function showAddressNotes() {
+    const list = $('start-notes');
+    list.replaceChildren(
+      ...api.addressNotes.map((text) => {
+        const item = document.createElement('li');
+        item.textContent = text;
+        return item;
+      })
+    );
+    list.hidden = api.addressNotes.length === 0;
   }
 
   // Log lines come as "FRAME SECONDS LEVEL MESSAGE"; warnings and errors go to the console too.
@@ -393,7 +473,7 @@
     status.textContent = 'Starting…';
     // The game's sound output plays through the context the start tap unlocked.
     Module.SDL2 = audio ? { audioContext: audio } : {};
-    Module.callMain(argumentsFromAddress());
+    Module.callMain(addressArguments);
   }
 
   window.addEventListener('resize', updateCover);
@@ -458,7 +538,9 @@
     );
     return;
   }
+  const addressArguments = (api.arguments = argumentsFromAddress());
   showStart();
+  showAddressNotes();
   downloadAll();
   keepForOffline();
 })();

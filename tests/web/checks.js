@@ -7,6 +7,7 @@ const assert = require('assert/strict');
 const path = require('path');
 const { withBrowser, GamePage, object, component, sleep, kQuiet, menuShown, rideFromMenu, playerX } = require('./driver.js');
 const phoneChecks = require('./phone.js').checks;
+const addressChecks = require('./address.js').checks;
 
 // Holds a steering key for a while; returns how far the rider moved across the slope.
 async function steer(game, key) {
@@ -18,6 +19,7 @@ async function steer(game, key) {
 
 const checks = {
   ...phoneChecks,
+  ...addressChecks,
 
   // The menu draws on a canvas at the device's pixel ratio, which follows the page's size.
   async menu(game, shots) {
