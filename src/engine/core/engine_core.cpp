@@ -50,9 +50,9 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
 }
 
 EngineCore::~EngineCore() {
-  // Objects go first: their components may still talk to the services and SDK stand-ins.
+  // Objects go first: their components may still talk to the services and SDK stand-ins. The
+  // preferences save what is left when they go, after them.
   world_->clear();
-  prefs_->save();
 }
 
 void EngineCore::add_system(EngineSystem& system) {
