@@ -110,7 +110,11 @@ FileLock::FileLock(int open_file, std::chrono::milliseconds patience) {
 FileLock::~FileLock() {
   // The caller may keep its own descriptor of the same file open past this lock.
   if (state_ == State::Held && target_) ::flock(target_.get(), LOCK_UN);
-  if (stand_in_held_) ::unlink(stand_in_.c_str());
+  // Only while it is still the file this lock made: a copy that took it for stale may have made its own.
+  struct stat now {};
+  if (stand_in_held_ && ::lstat(stand_in_.c_str(), &now) == 0 && now.st_ino == stand_in_ino_ &&
+      now.st_dev == stand_in_dev_)
+    ::unlink(stand_in_.c_str());
 }
 
 bool FileLock::lock_target(const std::filesystem::path& target, Clock::time_point deadline) {
@@ -147,12 +151,16 @@ bool FileLock::lock_stand_in(Clock::time_point deadline) {
   for (int attempt = 0;;) {
     UniqueFd fd(::open(stand_in_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd) {
+      struct stat made {};
+      ::fstat(fd.get(), &made);
+      stand_in_ino_ = made.st_ino;
+      stand_in_dev_ = made.st_dev;
       stand_in_held_ = true;
       state_ = State::HeldByFile;
       char pid[24];
       int n = std::snprintf(pid, sizeof pid, "%d\n", static_cast<int>(::getpid()));
       if (::write(fd.get(), pid, static_cast<size_t>(n)) != n) {
-        // An empty lock file still works; it only goes stale later.
+        // An empty lock file still works; it only goes stale sooner.
       }
       return true;
     }

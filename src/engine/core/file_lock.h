@@ -7,6 +7,8 @@
 // removed on release and taken over when its holder is gone.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -50,6 +52,8 @@ class FileLock {
   State state_ = State::Unavailable;
   std::string reason_;
   bool stand_in_held_ = false;  // stand_in_ is ours and goes on release
+  ino_t stand_in_ino_ = 0;      // the file it made, told apart from one made after a takeover
+  dev_t stand_in_dev_ = 0;
 };
 
 }  // namespace sw
