@@ -20,6 +20,8 @@
 #include "platform/physics.h"
 #include "ride/controller.h"
 #include "ride/course_geometry.h"
+#include "ride/rules/contacts.h"
+#include "ride/rules/steering.h"
 #include "sdk/ads_sandbox.h"
 #include "world/bear_handle.h"
 
@@ -30,10 +32,9 @@ namespace {
 constexpr float kLaneMin = course::kLaneMin, kLaneMax = course::kLaneMax;
 constexpr float kCell = 2.5f;  // sideways grid of the plan
 constexpr int kCells = static_cast<int>((kLaneMax - kLaneMin) / kCell) + 1;
-constexpr float kStep = 0.04f;  // seconds per step of the plan: one cell a step is 62.5 units/s
-constexpr int kSteps = 62;      // 2.5 s ahead: what a player can read at 80 units per second
-constexpr int kLead = 4;        // steps ahead on the plan that the steering aims for
-constexpr float kTiltGain = controller::kTiltGain;
+constexpr float kStep = 0.04f;         // seconds per step of the plan: one cell a step is 62.5 units/s
+constexpr int kSteps = 62;             // 2.5 s ahead: what a player can read at 80 units per second
+constexpr int kLead = 4;               // steps ahead on the plan that the steering aims for
 constexpr float kRider = 0.5f;         // the rider's capsule radius
 constexpr float kHurdleMargin = 1.2f;  // room kept from a hurdle's edge
 constexpr float kHitCost = 1000;
@@ -196,10 +197,11 @@ void Autopilot::ride(GameObject& player, controller& run) {
       if (!box || !box->is_trigger()) return;
       Vec3 c = o.transform().transform_point(box->center);
       const Vec3 size = box->size;
-      if (o.compare_tag("hurdle") || o.compare_tag("panda")) {
+      const Contacts met = contacts_of(o.tag(), o.name());
+      if (met.has(Contact::Hurdle) || met.has(Contact::Creature)) {
         if (c.z < horizon && c.x + size.x / 2 > kLaneMin - 2 && c.x - size.x / 2 < kLaneMax + 2)
           avoid.push_back({c.x, c.z, size.x / 2 + kRider + kHurdleMargin, size.z / 2 + kRider, 0});
-      } else if (flags_wanted && o.name() == "Box004" && c.z > me.z) {
+      } else if (flags_wanted && met.has(Contact::Flag) && c.z > me.z) {
         if (c.z < horizon) collect.push_back({c.x, c.z, size.x / 2 - 1.5f, size.z / 2 + kRider, 0});
         if (c.z < next_flag_z) {
           next_flag_z = c.z;
@@ -209,10 +211,8 @@ void Autopilot::ride(GameObject& player, controller& run) {
     });
     aim_ = plan(me.x, me.z, speed, avoid, collect, next_flag_x);
   }
-  // Sideways speed wanted, then the tilt that makes it: the ride moves 70 * a * |a| per second.
-  float u = clamp((aim_ - me.x) / (kLead * kStep), -kTiltGain, kTiltGain);
-  float a = std::copysign(std::sqrt(std::fabs(u) / kTiltGain), u);
-  in.set_acceleration({clamp(a, -1.0f, 1.0f), 0, -1});
+  // Sideways speed wanted, then the tilt that makes it.
+  in.set_acceleration({tilt_for((aim_ - me.x) / (kLead * kStep)), 0, -1});
 }
 
 float Autopilot::plan(float x, float z, float speed, const std::vector<Thing>& avoid, const std::vector<Thing>& collect,

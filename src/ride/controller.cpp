@@ -1,7 +1,6 @@
 #include "ride/controller.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ads/custom_events.h"
 #include "game/object_names.h"
@@ -14,6 +13,9 @@
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/time.h"
+#include "ride/rules/mission.h"
+#include "ride/rules/steering.h"
+#include "ride/shared_draws.h"
 
 namespace sw {
 
@@ -47,39 +49,45 @@ void set_active(const Ref<GameObject>& o, bool active) {
   if (o) o->set_active(active);
 }
 
+// A field of the run's state or of its flags, as a member of the controller that holds them.
+template <class M, class Part>
+constexpr M controller::*held(M Part::*member) {
+  return member;
+}
+
 }  // namespace
 
 void controller::describe(TypeBuilder<controller>& t) {
-  t.field("isgo", &controller::isgo)
-      .field("isgp", &controller::isgp)
-      .field("ywyl", &controller::ywyl)
-      .field("mc_show", &controller::mc_show)
+  t.field("isgo", held(&RunFlags::isgo))
+      .field("isgp", held(&RunFlags::isgp))
+      .field("ywyl", held(&RunFlags::ywyl))
+      .field("mc_show", held(&RunState::mc_show))
       .field("fin_fout", &controller::fin_fout)
       .field("fade", &controller::fade)
-      .field("shuru_kar_dia", &controller::shuru_kar_dia)
-      .field("cdown", &controller::cdown)
-      .field("mode", &controller::mode)
-      .field("red_count", &controller::red_count)
-      .field("blue_count", &controller::blue_count)
-      .field("target_red", &controller::target_red)
-      .field("target_blue", &controller::target_blue)
+      .field("shuru_kar_dia", held(&RunFlags::shuru_kar_dia))
+      .field("cdown", held(&RunFlags::cdown))
+      .field("mode", held(&RunState::mode))
+      .field("red_count", held(&RunState::red_count))
+      .field("blue_count", held(&RunState::blue_count))
+      .field("target_red", held(&RunState::target_red))
+      .field("target_blue", held(&RunState::target_blue))
       .field("mat", &controller::mat)
       .field("chamak", &controller::chamak)
       .field("native_width", &controller::native_width)
       .field("native_height", &controller::native_height)
-      .field("taqat", &controller::taqat)
-      .field("speed", &controller::speed)
-      .field("dis", &controller::dis)
+      .field("taqat", held(&RunState::taqat))
+      .field("speed", held(&RunState::speed))
+      .field("dis", held(&RunState::dis))
       .field("tame", &controller::tame)
       .field("wnum", &controller::wnum)
-      .field("ooo", &controller::ooo)
-      .field("ttt", &controller::ttt)
-      .field("awaz_de_di", &controller::awaz_de_di)
-      .field("satt_lag_gai", &controller::satt_lag_gai)
-      .field("target", &controller::target)
+      .field("ooo", held(&RunFlags::ooo))
+      .field("ttt", held(&RunFlags::ttt))
+      .field("awaz_de_di", held(&RunState::awaz_de_di))
+      .field("satt_lag_gai", held(&RunState::satt_lag_gai))
+      .field("target", held(&RunState::target))
       .field("mood", &controller::mood)
       .field("isloading", &controller::isloading)
-      .field("iscomplete", &controller::iscomplete)
+      .field("iscomplete", held(&RunState::iscomplete))
       .field("chot", &controller::chot)
       .field("cnvs", &controller::cnvs)
       .field("lvl_txt", &controller::lvl_txt)
@@ -191,23 +199,22 @@ void controller::start() {
   wnum = three3;
   rb = game_object().get_component<Rigidbody>();
   invoke("shuru_karo", 4);
-  choose_mission();
+  SharedDraws draws(random());
+  choose_mission(*this, level, draws);
+  show_mission();
 }
 
-void controller::choose_mission() {
-  mode = static_cast<MissionKind>(random().range(0, 3));
+// The flags in the mission's colour (none for a distance), and its panel.
+void controller::show_mission() {
   switch (mode) {
     case MissionKind::RedFlags:
       show_flags(laal_mat);
-      target_red = level + 2 + random().range(0, 3);
       break;
     case MissionKind::BlueFlags:
       show_flags(neela_mat);
-      target_blue = 2 * level + random().range(0, 2);
       break;
     case MissionKind::Distance:
       for (const auto& f : jhanday_) set_active(f, false);
-      target = 2 * level;
       break;
   }
   set_active(msn_dis, mode == MissionKind::Distance);
@@ -274,12 +281,12 @@ void controller::update() {
   // The test sees last frame's distance. A ride paused as it reaches its target completes once it
   // resumes: the completion waits on game time, which the pause has stopped, and its screen would
   // hide the pause controls.
-  if (target_reached() && is_running(phase_)) OnGameComplete();
+  if (target_reached(*this) && is_running(phase())) OnGameComplete();
   measure();
-  if (phase_ != RunPhase::Paused) steer();
+  if (phase() != RunPhase::Paused) steer();
   if (!shuru_kar_dia) count_up_countdown();
-  if (phase_ == RunPhase::Restarting) count_down_restart();
-  if (input().key_up(Key::Escape) && is_running(phase_)) {
+  if (phase() == RunPhase::Restarting) count_down_restart();
+  if (input().key_up(Key::Escape) && is_running(phase())) {
     ShowAds(RideAdCue::ShowBanners);
     pause_run();
   }
@@ -292,29 +299,16 @@ void controller::find_ads() {
   if (GameObject* o = scenes().find(object_name::ads_manager)) ads = o->get_component<AdsController>();
 }
 
-bool controller::target_reached() const {
-  switch (mode) {
-    case MissionKind::RedFlags:
-      return red_count >= target_red;
-    case MissionKind::BlueFlags:
-      return blue_count >= target_blue;
-    case MissionKind::Distance:
-      return dis >= static_cast<float>(target);
-  }
-  return false;  // a mode a scene made up: never
-}
-
 void controller::measure() {
   if (rb) speed = rb->velocity().length();
-  dis = (transform().position().z - kDistanceOrigin) / kDistanceScale;
+  dis = (transform().position().z - course::kDistanceOrigin) / kDistanceScale;
 }
 
 // Sideways only: the motion component drives the rider forward and keeps it in the lane.
 void controller::steer() {
   Vec3 p = transform().position();
   if (!app().is_editor()) {
-    float a = input().acceleration().x;
-    p.x += kTiltGain * time().delta() * std::fabs(a) * a;
+    p.x += sideways_move(input().acceleration().x, time().delta());
     transform().set_position(p);
     return;
   }
@@ -394,7 +388,7 @@ Sequence controller::waittoResumeScene(RideAdCue cue) {
   co_await real_seconds(2);
   isloading = false;
   time().set_time_scale(1);
-  if (phase_ == RunPhase::Paused) enter(paused_from_);
+  if (phase() == RunPhase::Paused) enter(countdown_phase(*this));
 }
 
 // Success, then Completing and Completed: mission complete, the level up, the reload.
@@ -413,16 +407,16 @@ Sequence controller::kuta_jeet_gya() {
   // own sequence reports and reloads and this one stops, so a run reports one outcome.
   if (!mood) {
     co_await seconds(1);
-    if (has_failed(phase_)) co_return;
+    if (has_failed(phase())) co_return;
     isloading = true;
     co_await seconds(0.5);
-    if (has_failed(phase_)) co_return;
+    if (has_failed(phase())) co_return;
     ShowAds(RideAdCue::Interstitial);
     co_await real_seconds(2);
   } else {
     co_await real_seconds(2);
   }
-  if (has_failed(phase_)) co_return;
+  if (has_failed(phase())) co_return;
   OnAnalyticsEvents("LevelCompleted", level);
   enter(RunPhase::Completed);
   isloading = false;
@@ -439,7 +433,7 @@ Sequence controller::mc_false() {
 // Failed, and in VR mode Restarting: time stops, the failure is reported, the level goes back to 1.
 Sequence controller::game_over() {
   // Already failing, or the completion has been reported: a deadly contact changes nothing.
-  if (has_failed(phase_) || phase_ == RunPhase::Completed) co_return;
+  if (!can_fail(*this)) co_return;
   isloading = false;  // an overturned completion's loading screen gives way to game over
   time().set_time_scale(0);
   if (rb) rb->set_velocity({0, 0, 0});
@@ -489,62 +483,8 @@ void controller::ShowAds(int32_t type) {
 }
 
 void controller::enter(RunPhase next) {
-  // A resume goes back to where the pause came from.
-  if (phase_ == RunPhase::Paused && next == paused_from_) {
-    isgp = false;
-    phase_ = next;
-    return;
-  }
-  switch (next) {
-    case RunPhase::Mission:
-      return;  // where every run begins; nothing leads back to it
-    case RunPhase::Ready:
-      ooo = true;
-      break;
-    case RunPhase::Go:
-      ooo = false;
-      ttt = true;
-      break;
-    case RunPhase::Riding:
-      ttt = false;
-      shuru_kar_dia = true;
-      break;
-    case RunPhase::Paused:
-      if (!is_running(phase_)) return;
-      isgp = true;
-      paused_from_ = phase_;
-      break;
-    case RunPhase::Success:
-      isgo = true;
-      ywyl = true;
-      mc_show = true;
-      break;
-    case RunPhase::Completing:
-      mc_show = false;
-      if (phase_ != RunPhase::Success) return;  // overturned or reported: only the picture goes
-      break;
-    case RunPhase::Completed:
-      outcome_sent = true;
-      break;
-    case RunPhase::Failed:
-      isgo = true;
-      ywyl = false;
-      break;
-    case RunPhase::Restarting:
-      cdown = true;
-      mc_show = false;
-      break;
-  }
-  // The countdown runs on scaled time beneath the rest: a stage due in the frame of a pause is
-  // where the resume returns, and one after the run is over moves only its flags.
-  if (is_countdown_stage(next)) {
-    if (phase_ == RunPhase::Paused) {
-      paused_from_ = next;
-      return;
-    }
-    if (is_over(phase_)) return;
-  }
-  phase_ = next;
+  sw::enter(*this, next);
+  static_cast<RunFlags&>(*this) = flags_of(*this);
 }
 
 }  // namespace sw

@@ -1,6 +1,8 @@
-// The ride: one run from countdown to outcome. Mission choice, steering, distance and speed,
-// contacts and health with the feel of a hit, the end sequences with their ad cues and analytics,
-// the cover fade.
+// The ride: one run from countdown to outcome, the engine's side of it. The run's rules are plain
+// functions on its state (ride/rules); this behaviour calls them and does what they ask of the
+// engine: the camera rig, the countdown's calls, steering the rider, the contacts' sounds and
+// sequences, the feel of a hit, the end sequences with their ad cues and analytics, the cover fade
+// and the overlay.
 #pragma once
 
 #include <cstdint>
@@ -18,22 +20,20 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "ride/course_geometry.h"
-#include "ride/mission_kind.h"
 #include "ride/ride_ad_cues.h"
-#include "ride/run_phase.h"
+#include "ride/rules/contacts.h"
+#include "ride/rules/run_flags.h"
+#include "ride/rules/run_state.h"
 
 namespace sw {
 
-class controller : public Behaviour {
+// The run's state and its flags are the controller's own fields, reflected by their names.
+class controller : public Behaviour, public RunState, public RunFlags {
  public:
   static constexpr const char* type_name = "controller";
   static void describe(TypeBuilder<controller>& t);
 
-  static constexpr float kDistanceOrigin = course::kDistanceOrigin;
   static constexpr float kDistanceScale = 1500;  // world units per " Km"
-  static constexpr float kTiltGain = 70;
-  static constexpr float kSegmentLength = course::kSegmentLength;
-  static constexpr float kSegmentDrop = course::kSegmentDrop;
   // How a hurdle hit is felt: the health a hit costs for the fullest flash and shake (a dry branch
   // at speed), how long each lasts in real time, and the shake's reach in world units.
   static constexpr float kFullHit = 16;
@@ -43,39 +43,17 @@ class controller : public Behaviour {
 
   static inline int32_t level = 1;  // current level; survives scene loads
 
-  // Run state. The phase flags (isgo, isgp, ywyl, mc_show, shuru_kar_dia, cdown, ooo, ttt,
-  // outcome_sent) are what scenes and state dumps see of phase(); enter() alone writes them.
-  bool isgo = false;                         // the run is over
-  bool isgp = false;                         // paused
-  bool ywyl = false;                         // while isgo: completed (true) or failed
-  bool mc_show = false;                      // the success picture is up
-  bool fin_fout = false;                     // cover fade direction: towards opaque when set
-  bool fade = false;                         // a cover fade runs
-  bool shuru_kar_dia = false;                // the ride has started (go signal)
-  bool cdown = false;                        // VR restart countdown runs
-  MissionKind mode = MissionKind::Distance;  // this run's mission
-  int32_t red_count = 0;
-  int32_t blue_count = 0;
-  int32_t target_red = 0;
-  int32_t target_blue = 0;
+  // The engine's side of the run, beside its state.
+  bool fin_fout = false;             // cover fade direction: towards opaque when set
+  bool fade = false;                 // a cover fade runs
   std::shared_ptr<Material> mat;     // the cover; only its alpha changes
   std::shared_ptr<Material> chamak;  // red at the view's edges, flashed by its alpha on a hurdle hit
   float native_width = 1280;         // virtual GUI canvas
   float native_height = 800;
-  float taqat = 100;              // health, percent; not clamped
-  float speed = 0;                // world units per second
-  float dis = 0;                  // distance in " Km"
   float tame = 0;                 // countdown clock, up at the start, down for the VR restart
   std::shared_ptr<Texture> wnum;  // countdown number on screen
-  bool ooo = false;               // ready picture
-  bool ttt = false;               // go picture
-  bool awaz_de_di = false;        // the flag mission's win sound is scheduled
-  bool satt_lag_gai = false;      // hurdle latch, cleared 1 s after a hit
-  int32_t target = 0;             // distance to ride, " Km"
   bool mood = false;              // VR layout
   bool isloading = false;         // loading overlay
-  bool iscomplete = false;        // mission complete has started
-  bool outcome_sent = false;      // the run's outcome event has gone out: it is final
   float chot = 0;                 // health the last hurdle hit cost: its flash and shake scale by it
   double chot_ka_waqt = -1;       // unscaled time of that hit; negative: none yet
 
@@ -114,8 +92,8 @@ class controller : public Behaviour {
   static constexpr std::string_view kPauseButton = "pause", kMenuButton = "menu", kRestartButton = "restart",
                                     kResumeButton = "resume";
 
-  RunPhase phase() const { return phase_; }
-  // The one way from phase to phase: moves the run on and writes the phase flags to match.
+  RunPhase phase() const { return sw::phase(*this); }
+  // The one way from phase to phase: moves the run on and takes its flags from it.
   void enter(RunPhase next);
 
   void start() override;
@@ -154,9 +132,8 @@ class controller : public Behaviour {
   Sequence AdWait();
   Sequence waittoResumeScene(RideAdCue cue);
 
-  void choose_mission();
+  void show_mission();
   void show_flags(const std::vector<std::shared_ptr<Material>>& materials);
-  bool target_reached() const;
   void pause_run();
   void store_best();
   void play(const std::shared_ptr<AudioClip>& clip);
@@ -171,16 +148,12 @@ class controller : public Behaviour {
   void step_fade();
   void step_hit_flash();
 
-  // What the contacts do (controller_contacts.cpp).
-  void hit_hurdle(float loss_min, float loss_max, const std::shared_ptr<AudioClip>& sound);
-  // A hit that cost health is felt: the view's edges flash and it shakes, more for a bigger loss.
-  void feel_hit(float loss);
-  void meet_creature();
+  // What the contacts ask of the engine (controller_contacts.cpp).
+  void act_on(const ContactEffect& effect);
+  const std::shared_ptr<AudioClip>& clip(ContactSound sound) const;
+  // A hit that cost health is felt: the view's edges flash and it shakes, more for a bigger cost.
+  void feel_hit(float cost);
   void move_segment_ahead(const Ref<GameObject>& moved, const Ref<GameObject>& behind);
-  void take_flag();
-
-  RunPhase phase_ = RunPhase::Mission;
-  RunPhase paused_from_ = RunPhase::Mission;  // where a resume returns
 };
 
 }  // namespace sw

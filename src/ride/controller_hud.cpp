@@ -242,7 +242,7 @@ void controller::on_gui() {
   Hud hud(*this, g, input());
   // The band sits under everything in the Simple layout.
   if (!mood) g.draw_texture({0, 0, 1280, 115}, kala);
-  switch (phase_) {
+  switch (phase()) {
     case RunPhase::Mission:
       hud.mission();
       break;

@@ -36,6 +36,8 @@ struct Mode {
   const char* after;       // what the script does once the run has failed
 };
 
+void PrintTo(const Mode& m, std::ostream* os) { *os << m.name; }
+
 std::string script(const Mode& m) {
   return std::string(
              "0 tilt 0\n"

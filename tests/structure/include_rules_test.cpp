@@ -71,7 +71,7 @@ const std::set<std::string>& standard_headers() {
 
 struct Rule {
   std::string layer;                     // folder under src/ whose files the rule holds for
-  std::vector<std::string> may_include;  // folders under src/ besides its own
+  std::vector<std::string> may_include;  // folders (or single headers) under src/ besides its own
   bool standard_library_only = false;    // no other <...> header: no engine or system library
 };
 
@@ -85,7 +85,7 @@ std::optional<std::string> broken(const Rule& rule, const Include& inc) {
   std::string target = folder_of(inc.path);
   if (under(target, rule.layer)) return std::nullopt;
   for (const auto& allowed : rule.may_include)
-    if (under(target, allowed)) return std::nullopt;
+    if (under(target, allowed) || inc.path == allowed) return std::nullopt;
   std::string allowed = rule.layer;
   for (const auto& a : rule.may_include) allowed += ", " + a;
   return "it may include " + allowed + " only";
@@ -96,6 +96,8 @@ const std::vector<Rule> kRules{
     {"game", {}, true},
     {"ads", {"platform", "game"}, true},
     {"ride", {"platform", "game", "ads"}, true},
+    // The ride's rules: plain functions on plain data, no behaviour, no service.
+    {"ride/rules", {"platform/math.h"}, true},
     {"world", {"platform", "game", "ads"}, true},
     {"frontend", {"platform", "game", "ads"}, true},
     // The core depends on nothing above it: no module, no composition, no host.
@@ -144,6 +146,13 @@ TEST(IncludeRules, BreaksAreFoundAndNamed) {
       {{"ride/controller.cpp", 1, "world/foxxx.h", false}, true},
       {{"ride/controller.cpp", 1, "sdk/ads_sandbox.h", false}, true},
       {{"ride/controller.cpp", 1, "nlohmann/json.hpp", true}, true},
+      {{"ride/rules/mission.cpp", 1, "ride/rules/mission.h", false}, false},
+      {{"ride/rules/steering.h", 1, "platform/math.h", false}, false},
+      {{"ride/rules/steering.h", 1, "cmath", true}, false},
+      {{"ride/rules/contacts.cpp", 1, "platform/random.h", false}, true},
+      {{"ride/rules/contacts.cpp", 1, "ride/controller.h", false}, true},
+      {{"ride/rules/contacts.cpp", 1, "ride/course_geometry.h", false}, true},
+      {{"ride/rules/contacts.cpp", 1, "game/object_names.h", false}, true},
       {{"ads/ads_controller.cpp", 1, "ride/controller.h", false}, true},
       {{"engine/core/world.cpp", 1, "engine/physics/physics_world.h", false}, true},
       {{"engine/core/world.cpp", 1, "engine/engine.h", false}, true},

@@ -1,6 +1,5 @@
-// Where a run stands, from the mission screen to its outcome. Every change of phase goes through
-// controller::enter, which keeps the controller's reflected flags (what scenes and state dumps
-// see) in step with it.
+// Where a run stands, from the mission screen to its outcome, as the HUD draws it and the built-in
+// player reads it. It is a view of the run's state (run_state.h), which moves only by enter().
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,7 @@ enum class RunPhase : uint8_t {
   Ready,       // the ready picture
   Go,          // the go picture
   Riding,      // past the go signal: the rider drives itself
-  Paused,      // time stands still; a resume returns to the phase the pause came from
+  Paused,      // time stands still; a resume returns to where the countdown stands
   Success,     // mission complete: the success picture's second
   Completing,  // mission complete, the outcome not reported yet: a deadly contact still fails it
   Completed,   // mission complete and reported: final, the reload follows
@@ -23,11 +22,6 @@ enum class RunPhase : uint8_t {
 // The countdown's stages and the ride after it: the back key pauses, the target test runs.
 constexpr bool is_running(RunPhase p) {
   return p == RunPhase::Mission || p == RunPhase::Ready || p == RunPhase::Go || p == RunPhase::Riding;
-}
-
-// The stages the countdown reaches on its own, by delayed calls in scaled time.
-constexpr bool is_countdown_stage(RunPhase p) {
-  return p == RunPhase::Ready || p == RunPhase::Go || p == RunPhase::Riding;
 }
 
 constexpr bool has_failed(RunPhase p) { return p == RunPhase::Failed || p == RunPhase::Restarting; }
