@@ -304,20 +304,22 @@ void controller::measure() {
   dis = (transform().position().z - course::kDistanceOrigin) / kDistanceScale;
 }
 
-// Sideways only: the motion component drives the rider forward and keeps it in the lane.
+// The one writer of the rider's sideways position: the steering and the lane's bounds in one
+// step, so that the physics takes up a position in the lane and what is drawn never leaves it.
+// The motion component drives the rider forward.
 void controller::steer() {
   Vec3 p = transform().position();
   if (!app().is_editor()) {
     p.x += sideways_move(input().acceleration().x, time().delta());
+    p.x = clamp(p.x, course::kLaneMin, course::kLaneMax);
     transform().set_position(p);
     return;
   }
-  float h = input().axis("Horizontal");
-  float v = rb ? rb->velocity().length() : 0.0f;
-  p.x += (h / kEditorSideDivisor) * v / kEditorSpeedDivisor;
+  // The development editor's "Horizontal" axis, by the speed and per frame; it turns the rider too.
+  const float h = input().axis("Horizontal");
+  const float v = rb ? rb->velocity().length() : 0.0f;
+  p.x = clamp(p.x + (h / kEditorSideDivisor) * v / kEditorSpeedDivisor, course::kLaneMin, course::kLaneMax);
   transform().set_position(p);
-  h = input().axis("Horizontal");
-  v = rb ? rb->velocity().length() : 0.0f;
   Vec3 e = transform().euler_angles();
   transform().set_euler_angles({e.x, h * kEditorHeadingGain * v / kEditorSpeedDivisor, e.z});
 }

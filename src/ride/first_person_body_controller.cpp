@@ -5,7 +5,6 @@
 
 #include "platform/log.h"
 #include "platform/time.h"
-#include "ride/course_geometry.h"
 
 namespace sw {
 
@@ -137,12 +136,6 @@ void FirstPersonBodyController::fixed_update() {
     if (m_PreviouslyGrounded && !m_Jumping) StickToGroundHelper();
   }
   m_Jump = false;
-
-  Vec3 p = transform().position();
-  if (p.x > course::kLaneMax)
-    transform().set_position({course::kLaneMax, p.y, p.z});
-  else if (p.x < course::kLaneMin)
-    transform().set_position({course::kLaneMin, p.y, p.z});
 }
 
 }  // namespace sw

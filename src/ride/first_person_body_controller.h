@@ -1,5 +1,6 @@
 // The rider's motion: keeps it on the ground, drives it down the slope once told to, brakes it
-// with drag, lets it jump and keeps it between the course's sideways bounds.
+// with drag and lets it jump. Its sideways position is the ride controller's: the steering holds
+// it in the lane.
 #pragma once
 
 #include "platform/curve.h"

@@ -37,6 +37,27 @@ TEST_F(RideLoop, ATiltBeyondWhatAPhoneReportsKeepsTheRiderOnTheCourse) {
   }
 }
 
+// The steering keeps the rider in the lane in the frame it steers: held against a bound it is
+// drawn on it in every frame, with or without a physics step in that frame, and the first frame
+// of the other tilt moves it off at once.
+TEST_F(RideLoop, HeldAgainstTheLaneTheRiderStaysOnItsBound) {
+  for (float g : {1.0f, -1.0f}) {
+    SCOPED_TRACE(g);
+    start_ride();
+    ride_to_go();
+    in().set_acceleration({g, 0, -1});
+    frame(160);  // 150 units at 70 a second
+    const float bound = g > 0 ? 1120 : 820;
+    for (int i = 0; i < 60; ++i) {
+      frame();
+      ASSERT_EQ(player().transform().position().x, bound) << "frame " << i;
+    }
+    in().set_acceleration({-g / 2, 0, -1});
+    frame();
+    EXPECT_NEAR(player().transform().position().x, bound - g * 17.5f / 60, 0.01f);  // and what the physics did
+  }
+}
+
 TEST_F(RideLoop, PausedRiderIsNotSteeredAndASecondBackKeyDoesNothing) {
   start_ride();
   frame(30);
