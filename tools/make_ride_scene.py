@@ -67,7 +67,7 @@ def controller():
     snd = "sounds/ride/"
     fields = {
         "mat": "materials/ride/cover.json",
-        "chamak": "materials/ride/hit_flash.json",
+        "hit_flash": "materials/ride/hit_flash.json",
         "cnvs": "Canvas",
         "lvl_txt": "Canvas/LevelText", "speed_txt": "Canvas/SpeedText", "dis_txt": "Canvas/DistanceText",
         "health_txt": "Canvas/HealthText",

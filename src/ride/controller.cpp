@@ -72,7 +72,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("target_red", held(&RunState::target_red))
       .field("target_blue", held(&RunState::target_blue))
       .field("mat", &controller::mat)
-      .field("chamak", &controller::chamak)
+      .field("hit_flash", &controller::hit_flash)
       .field("native_width", &controller::native_width)
       .field("native_height", &controller::native_height)
       .field("taqat", held(&RunState::taqat))
@@ -88,7 +88,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("mood", &controller::mood)
       .field("isloading", &controller::isloading)
       .field("iscomplete", held(&RunState::iscomplete))
-      .field("chot", &controller::chot)
+      .field("hit_cost", &controller::hit_cost)
       .field("cnvs", &controller::cnvs)
       .field("lvl_txt", &controller::lvl_txt)
       .field("speed_txt", &controller::speed_txt)
@@ -356,14 +356,14 @@ void controller::step_fade() {
   }
 }
 
-// The last hit's flash, fading in real time: a hit that ends the run stops the clock.
+// The last hit's flash, dying away in real time: a hit that ends the run stops the clock.
 void controller::step_hit_flash() {
-  if (!chamak) return;
-  const double since = time().unscaled_time() - chot_ka_waqt;
+  if (!hit_flash) return;
+  const double since = time().unscaled_time() - hit_time;
   float strength = 0;
-  if (chot_ka_waqt >= 0 && since < kHitFlashSeconds)
-    strength = std::min(chot, kFullHit) / kFullHit * (1 - static_cast<float>(since) / kHitFlashSeconds);
-  chamak->color.a = strength;
+  if (hit_time >= 0 && since < kHitFlashSeconds)
+    strength = std::min(hit_cost, kFullHitCost) / kFullHitCost * (1 - static_cast<float>(since) / kHitFlashSeconds);
+  hit_flash->color.a = strength;
 }
 
 // Paused: by the back key at once, by the pause control with its banners half a second later.

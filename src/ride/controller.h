@@ -34,28 +34,28 @@ class controller : public Behaviour, public RunState, public RunFlags {
   static void describe(TypeBuilder<controller>& t);
 
   static constexpr float kDistanceScale = 1500;  // world units per " Km"
-  // How a hurdle hit is felt: the health a hit costs for the fullest flash and shake (a dry branch
-  // at speed), how long each lasts in real time, and the shake's reach in world units.
-  static constexpr float kFullHit = 16;
+  // How a hurdle hit is felt: the cost of a hit that gets the fullest flash and shake (a dry
+  // branch at speed), how long each lasts in real time, and the shake's reach in world units.
+  static constexpr float kFullHitCost = 16;
   static constexpr float kHitFlashSeconds = 0.45f;
   static constexpr float kHitShakeSeconds = 0.3f;
-  static constexpr float kViewShake = 0.25f;
+  static constexpr float kHitShakeReach = 0.25f;
 
   static inline int32_t level = 1;  // current level; survives scene loads
 
   // The engine's side of the run, beside its state.
-  bool fin_fout = false;             // cover fade direction: towards opaque when set
-  bool fade = false;                 // a cover fade runs
-  std::shared_ptr<Material> mat;     // the cover; only its alpha changes
-  std::shared_ptr<Material> chamak;  // red at the view's edges, flashed by its alpha on a hurdle hit
-  float native_width = 1280;         // virtual GUI canvas
+  bool fin_fout = false;                // cover fade direction: towards opaque when set
+  bool fade = false;                    // a cover fade runs
+  std::shared_ptr<Material> mat;        // the cover; only its alpha changes
+  std::shared_ptr<Material> hit_flash;  // red at the view's edges, flashed by its alpha on a hurdle hit
+  float native_width = 1280;            // virtual GUI canvas
   float native_height = 800;
   float tame = 0;                 // countdown clock, up at the start, down for the VR restart
   std::shared_ptr<Texture> wnum;  // countdown number on screen
   bool mood = false;              // VR layout
   bool isloading = false;         // loading overlay
-  float chot = 0;                 // health the last hurdle hit cost: its flash and shake scale by it
-  double chot_ka_waqt = -1;       // unscaled time of that hit; negative: none yet
+  float hit_cost = 0;             // health the last hurdle hit cost: its flash and shake scale by it
+  double hit_time = -1;           // unscaled time of that hit; negative: none yet
 
   // Scene references.
   Ref<GameObject> cnvs;  // VR HUD canvas

@@ -58,11 +58,11 @@ const std::shared_ptr<AudioClip>& controller::clip(ContactSound sound) const {
 }
 
 void controller::feel_hit(float cost) {
-  chot = cost;
-  chot_ka_waqt = time().unscaled_time();
+  hit_cost = cost;
+  hit_time = time().unscaled_time();
   // Real time: a hit that ends the run stops the clock, and the view must not stay shaken.
   if (cb_cam && cb_cam->transform().child_count() > 0) {
-    const float k = std::min(cost, kFullHit) / kFullHit * kViewShake;
+    const float k = std::min(cost, kFullHitCost) / kFullHitCost * kHitShakeReach;
     tweens().shake_position(cb_cam->transform().child(0), kHitShakeSeconds, {k, k, k * 0.5f}, true);
   }
 }

@@ -27,7 +27,7 @@ constexpr int kSamples = 40;  // at 0.5, 1.5, ... s
 constexpr double kTolerance = 1e-3;
 
 // Controller fields renamed since the record: its name there, its name now.
-const std::map<std::string, std::string> kRenamed = {};
+const std::map<std::string, std::string> kRenamed = {{"chot", "hit_cost"}};
 
 struct Mode {
   const char* name;

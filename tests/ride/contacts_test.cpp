@@ -58,19 +58,19 @@ TEST_F(Contacts, AHitIsFeltAtTheViewsEdgesAndInItsShakeByItsLoss) {
       SCOPED_TRACE(speed);
       start_ride(ride(3, 1, vr));
       ride_to_go();
-      ASSERT_TRUE(ctl().chamak);
+      ASSERT_TRUE(ctl().hit_flash);
       const auto& items = t->engine().gui().draw_list().items;
       const size_t drawn = items.size();
       Transform& view = object("Player/cb_cam/Head").transform();
       const Vec3 rest = view.local_position();
       hit("Course/Segment1/MEP_Con_branch_1", speed);
       frame();
-      Felt f{ctl().chamak->color.a, 0};
+      Felt f{ctl().hit_flash->color.a, 0};
       EXPECT_EQ(items.size(), drawn);
       for (int i = 0; i < 12; ++i, frame()) f.swing = std::max(f.swing, (view.local_position() - rest).length());
       felt.push_back(f);
       seconds(0.5);
-      EXPECT_EQ(ctl().chamak->color.a, 0) << "the flash has gone";
+      EXPECT_EQ(ctl().hit_flash->color.a, 0) << "the flash has gone";
       EXPECT_NEAR((view.local_position() - rest).length(), 0, 1e-4f) << "the view is back";
     }
     EXPECT_EQ(felt[0].flash, 0) << "a hit that costs nothing is not felt";
@@ -80,7 +80,7 @@ TEST_F(Contacts, AHitIsFeltAtTheViewsEdgesAndInItsShakeByItsLoss) {
     EXPECT_LE(felt[2].flash, 1);
     EXPECT_GT(felt[1].swing, 0);
     EXPECT_GT(felt[2].swing, felt[1].swing);
-    EXPECT_LT(felt[2].swing, controller::kViewShake * 1.6f) << "a small shake";
+    EXPECT_LT(felt[2].swing, controller::kHitShakeReach * 1.6f) << "a small shake";
   }
 }
 
@@ -91,8 +91,8 @@ TEST_F(Contacts, TheFlashAndTheFadeAreTheViewsCovers) {
   t->world().for_each_object([&](GameObject& o) {
     if (auto* c = o.get_component<ViewCover>(); c && c->is_active_and_enabled()) covers.push_back(c->material.get());
   });
-  EXPECT_EQ(covers, (std::vector<const Material*>{ctl().chamak.get(), ctl().mat.get()}));
-  EXPECT_EQ(ctl().chamak->color.a, 0);
+  EXPECT_EQ(covers, (std::vector<const Material*>{ctl().hit_flash.get(), ctl().mat.get()}));
+  EXPECT_EQ(ctl().hit_flash->color.a, 0);
   EXPECT_GT(ctl().mat->color.a, 0.9f);  // opaque as the run starts
 }
 
