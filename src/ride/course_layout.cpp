@@ -7,6 +7,7 @@
 #include "platform/random.h"
 #include "ride/course_geometry.h"
 #include "ride/hurdle_layout.h"
+#include "ride/rules/contacts.h"
 
 namespace sw {
 
@@ -52,7 +53,7 @@ void course_layout::lay_out() {
   std::vector<float> half_widths;
   for (int i = 0; i < transform().child_count(); ++i) {
     GameObject& o = transform().child(i).game_object();
-    if (!o.compare_tag("hurdle")) continue;
+    if (!contacts_of(o.tag(), o.name()).has(Contact::Hurdle)) continue;
     auto* box = o.get_component<BoxCollider>();
     hurdles.push_back(&o.transform());
     half_widths.push_back(box ? box->size.get().x * 0.5f : 1.0f);
