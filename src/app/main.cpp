@@ -15,10 +15,10 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/value_json.h"
 #include "engine/engine.h"
+#include "engine/host/desktop_host.h"
 #include "engine/host/gl_window.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/script.h"
-#include "engine/host/sdl_host.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/core/world.h"
 #include "engine/host/web_host.h"

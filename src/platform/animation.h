@@ -59,7 +59,6 @@ class Animation : public Behaviour {
   void play();
   void stop();
   bool is_playing() const { return playing_; }
-  float clip_time() const { return time_; }  // seconds into the clip
 
   void start() override;
   void update() override;

@@ -46,7 +46,6 @@ class MeshRenderer : public Component {
   float far_distance = 0;  // from the camera to the nearest point of the mesh's bounds
 
   std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
-  void set_materials(std::vector<std::shared_ptr<Material>> list) { materials = std::move(list); }
 };
 
 enum class LightType : int { Directional };
@@ -98,8 +97,6 @@ class StereoCamera : public Behaviour {
 
   static constexpr double kDoubleTapSeconds = 0.4;  // longest gap between the taps of a double tap
 
-  // Head pose relative to the object's rotation when the component was enabled.
-  Quat head_rotation() const { return yaw_ * tilt_; }
   // The re-centre: wherever the head points now is straight ahead and level.
   void reset_head();
 

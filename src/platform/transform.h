@@ -46,7 +46,6 @@ class Transform {
   // Local point to world space: scale, rotation and position applied, up the hierarchy.
   Vec3 transform_point(Vec3 local) const;
   Vec3 inverse_transform_point(Vec3 world) const;
-  Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
   const Mat4& local_to_world() const;
 
   // Turns the forward axis towards a world point, the up axis towards world_up.

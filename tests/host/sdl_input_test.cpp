@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/input_state.h"
+#include "engine/host/stand_in_motion.h"
 #include "engine/host/tilt_emulator.h"
 
 namespace sw {
@@ -48,7 +49,8 @@ TEST(KeyboardTilt, RampsSmoothlyToFullTiltAndBack) {
     TiltEmulator tilt;
     float last = 0;
     for (int f = 0; f < 30; ++f) {  // half a second at 60 frames a second
-      float x = tilt.update(c.steer, 1.0f / 60);
+      tilt.update(c.steer, 1.0f / 60);
+      float x = tilt.x();
       EXPECT_LE(std::fabs(x), std::fabs(c.want) + 1e-5f) << "no overshoot";
       EXPECT_GE(std::fabs(x), std::fabs(last)) << "it only leans further while held";
       last = x;
@@ -56,7 +58,8 @@ TEST(KeyboardTilt, RampsSmoothlyToFullTiltAndBack) {
     EXPECT_NEAR(tilt.x(), c.want, 0.01f);
     // Not a jump: the first frame leans only a little.
     TiltEmulator fresh;
-    EXPECT_LT(std::fabs(fresh.update(c.steer, 1.0f / 60)), 0.1f);
+    fresh.update(c.steer, 1.0f / 60);
+    EXPECT_LT(std::fabs(fresh.x()), 0.1f);
     for (int f = 0; f < 30; ++f) tilt.update(0, 1.0f / 60);
     EXPECT_NEAR(tilt.x(), 0, 0.01f);
   }
@@ -65,12 +68,18 @@ TEST(KeyboardTilt, RampsSmoothlyToFullTiltAndBack) {
 class SdlInputTest : public testing::Test {
  protected:
   void feed(const SDL_Event& e, double now = 0) { sdl.handle(e, now, 1.0f, 1280, 800); }
-  void frame(float dt = 1.0f / 60) {
-    sdl.update(dt);
+  // What the frame step does before each frame with what stands in for motion (the fingers' and
+  // a gyroscope's are the host's to tell), and the frame's start.
+  void frame(float dt = 1.0f / 60, float finger_steer = 0, bool gyroscope = false) {
+    StandIns s = sdl.take_stand_ins();
+    s.finger_steer = finger_steer;
+    s.gyroscope = gyroscope;
+    motion.write(state, s, dt);
     state.begin_frame();
   }
   InputState state;
   SdlInput sdl{state};
+  StandInMotion motion;
 };
 
 TEST_F(SdlInputTest, ArrowKeysAndLettersTiltTheAccelerometer) {
@@ -174,55 +183,46 @@ TEST_F(SdlInputTest, TouchSteeringLeansByTheHalfAFingerHolds) {
       {"both halves: level", {0.2f, 0.8f}, 0},
   };
   for (const Case& c : cases) {
-    InputState in;
-    SdlInput touch(in);
-    touch.set_touch_steering(true);
     for (size_t i = 0; i < c.fingers.size(); ++i)
-      touch.handle(finger_event(SDL_FINGERDOWN, static_cast<SDL_FingerID>(i + 1), c.fingers[i], 0.5f), 0, 1, 1280, 800);
-    for (int f = 0; f < 40; ++f) {
-      touch.update(1.0f / 60);
-      in.begin_frame();
-    }
-    EXPECT_NEAR(in.acceleration().x, c.want, 0.01f) << c.what;
+      feed(finger_event(SDL_FINGERDOWN, static_cast<SDL_FingerID>(i + 1), c.fingers[i], 0.5f));
+    for (int f = 0; f < 40; ++f) frame(1.0f / 60, sdl.finger_steer());
+    EXPECT_NEAR(state.acceleration().x, c.want, 0.01f) << c.what;
     for (size_t i = 0; i < c.fingers.size(); ++i)
-      touch.handle(finger_event(SDL_FINGERUP, static_cast<SDL_FingerID>(i + 1), c.fingers[i], 0.5f), 1, 1, 1280, 800);
-    for (int f = 0; f < 40; ++f) {
-      touch.update(1.0f / 60);
-      in.begin_frame();
-    }
-    EXPECT_NEAR(in.acceleration().x, 0, 0.01f) << c.what << ": let go, it levels out";
+      feed(finger_event(SDL_FINGERUP, static_cast<SDL_FingerID>(i + 1), c.fingers[i], 0.5f), 1);
+    for (int f = 0; f < 40; ++f) frame(1.0f / 60, sdl.finger_steer());
+    EXPECT_NEAR(state.acceleration().x, 0, 0.01f) << c.what << ": let go, it levels out";
   }
-}
-
-TEST_F(SdlInputTest, FingersDoNotSteerWhenTouchSteeringIsOffOrThereIsAnAccelerometer) {
-  sdl.set_touch_steering(true);
-  feed(mouse_event(SDL_MOUSEBUTTONDOWN, 1000, 400));
-  frame();
-  EXPECT_FALSE(state.steers_by_touch()) << "a mouse is no touch screen: the keys are hinted";
-  feed(mouse_event(SDL_MOUSEBUTTONUP, 1000, 400));
-  sdl.set_touch_steering(false);
-
+  EXPECT_TRUE(sdl.touched());
   feed(finger_event(SDL_FINGERDOWN, 1, 0.9f, 0.5f));
-  for (int f = 0; f < 40; ++f) frame();
-  EXPECT_EQ(state.acceleration().x, 0) << "off by default";
-  EXPECT_FALSE(state.steers_by_touch());
-
-  sdl.set_touch_steering(true);
-  EXPECT_FALSE(state.has_accelerometer());
+  state.set_covered(true);
   frame();
-  EXPECT_TRUE(state.steers_by_touch()) << "a finger has been on the screen and nothing tilts";
-  sdl.set_sensor_acceleration({0.25f, -0.9f, -0.3f});
-  EXPECT_TRUE(state.has_accelerometer()) << "a host's reading is an accelerometer, so no keys are hinted";
-  for (int f = 0; f < 40; ++f) frame();
-  EXPECT_EQ(state.acceleration(), (Vec3{0.25f, -0.9f, -0.3f})) << "the sensor's reading, not the finger";
-  EXPECT_FALSE(state.steers_by_touch());
+  EXPECT_EQ(sdl.finger_steer(), 0) << "a full-screen ad takes the fingers";
 }
 
-TEST_F(SdlInputTest, TheHostsGyroscopeTurnsTheHeadInPlaceOfTheMouse) {
-  sdl.set_sensor_rotation_rate({0, -30, 0});
+// A real sensor's reading, which a host writes before each frame, stands while nothing stands in
+// for it; the keys lean over it and give it back once level again, and a gyroscope turns the
+// head whatever the mouse does.
+TEST_F(SdlInputTest, TheSensorsReadingsStandUnlessKeysLeanOverThem) {
+  const Vec3 sensor{0.25f, -0.9f, -0.3f};
+  auto sensed_frames = [&](int n) {
+    for (int f = 0; f < n; ++f) {
+      state.set_acceleration(sensor);
+      frame();
+    }
+  };
+  sensed_frames(5);
+  EXPECT_EQ(state.acceleration(), sensor);
+  feed(key_event(SDL_SCANCODE_RIGHT, true));
+  sensed_frames(40);
+  EXPECT_NEAR(state.acceleration().x, 0.6f, 0.01f) << "the keys, not the sensor";
+  feed(key_event(SDL_SCANCODE_RIGHT, false));
+  sensed_frames(60);
+  EXPECT_EQ(state.acceleration(), sensor) << "level again: the sensor's";
+
+  state.set_rotation_rate({0, -30, 0});
   feed(mouse_event(SDL_MOUSEBUTTONDOWN, 100, 100));
   feed(mouse_event(SDL_MOUSEMOTION, 150, 100));
-  frame(0.5f);
+  frame(0.5f, 0, true);
   EXPECT_EQ(state.rotation_rate(), (Vec3{0, -30, 0}));
 }
 

@@ -93,6 +93,16 @@ void InputState::set_acceleration(Vec3 a) {
   acceleration_ = {held(a.x), held(a.y), held(a.z)};
 }
 
+void InputState::press_key(Key k) {
+  pending_.push_back({Event::KeyDown, k});
+  reported_[index(k)] = true;
+}
+
+void InputState::release_key(Key k) {
+  pending_.push_back({Event::KeyUp, k});
+  reported_[index(k)] = false;
+}
+
 void InputState::report_touch(int finger, TouchPhase phase, Vec2 position, double now) {
   Touch t;
   t.finger_id = finger;
@@ -157,7 +167,6 @@ void InputState::begin_frame() {
 }
 
 float InputState::axis(std::string_view name) const {
-  if (auto it = axes_override_.find(name); it != axes_override_.end()) return it->second;
   if (name == "Horizontal") {
     float v = 0;
     if (key(Key::Right) || key(Key::D)) v += 1;

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,17 @@ class InputState : public Input {
   void set_has_accelerometer(bool present) { has_accelerometer_ = present; }
   void set_steers_by_touch(bool on) { steers_by_touch_ = on; }
   void set_rotation_rate(Vec3 r) { rotation_rate_ = r; }
-  void press_key(Key k) { pending_.push_back({Event::KeyDown, k}); }
-  void release_key(Key k) { pending_.push_back({Event::KeyUp, k}); }
+  void press_key(Key k);
+  void release_key(Key k);
+  // Whether the key is down as reported so far, this frame's reports included: what leans a
+  // desktop's tilt before the frame, whoever pressed the key (the keyboard or a script).
+  bool key_reported_down(Key k) const { return reported_[index(k)]; }
   void press_button(std::string name) { pending_buttons_.push_back(std::move(name)); }
   void set_pointer(Vec2 position_bottom_left) { pointer_ = position_bottom_left; }
   void press_pointer() { pending_.push_back({Event::PointerDown, Key::None}); }
   void release_pointer() { pending_.push_back({Event::PointerUp, Key::None}); }
   // A touch report; movement and time since the finger's last report are derived.
   void report_touch(int finger, TouchPhase phase, Vec2 position_bottom_left, double now);
-  void set_axis(const std::string& name, float value) { axes_override_[name] = value; }
   // From the next frame on, something above the game covers the whole screen (a full-screen
   // ad): clicks and touches are its own and the game sees none. Keys still reach the game.
   void set_covered(bool covered) { covered_next_ = covered; }
@@ -84,8 +85,8 @@ class InputState : public Input {
   std::vector<Touch> touches_;
   std::map<int, Finger> fingers_;
   std::vector<std::string> buttons_;
-  std::map<std::string, float, std::less<>> axes_override_;
   std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::array<bool, kKeys> reported_{};  // down as reported so far, before the frame folds it in
   Vec2 pointer_;
   bool pointer_held_ = false, pointer_down_ = false, pointer_up_ = false;
   bool covered_ = false, covered_next_ = false;  // this frame's cover, and the next one's

@@ -17,7 +17,6 @@ class LogService : public Log {
  public:
   explicit LogService(const Time* clock = nullptr) : clock_(clock) {}
   ~LogService() override;
-  void set_clock(const Time* clock) { clock_ = clock; }
   // False when the file cannot be opened.
   bool open(const std::filesystem::path& file);
   void set_echo(bool echo) { echo_ = echo; }

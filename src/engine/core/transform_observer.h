@@ -15,7 +15,6 @@ class TransformObserver {
   // Observes `t` from now on (and nothing else).
   void observe(Transform& t);
   void stop_observing();
-  Transform* observed() const { return observed_; }
 
   // Called from inside the change: record it, do not touch the transform tree.
   virtual void pose_changed() = 0;

@@ -31,7 +31,6 @@ void ScriptPlayer::before_frame(double frame_end) {
   release_next_frame_.clear();
   while (next_event_ < plan_.script.size() && plan_.script[next_event_].t <= frame_end + kTimeTolerance)
     apply(plan_.script[next_event_++]);
-  if (plan_.driver) plan_.driver();
 }
 
 void ScriptPlayer::apply(const ScriptEvent& e) {

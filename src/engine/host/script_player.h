@@ -16,7 +16,7 @@ class ScriptPlayer {
   using Screenshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
   ScriptPlayer(EngineCore& engine, const RunPlan& plan);
   // Before a frame that ends at unscaled time `frame_end`: applies due events and releases the
-  // keys and taps of the previous frame.
+  // keys and taps of the previous frame (the plan's built-in player is the frame step's).
   void before_frame(double frame_end);
   // After the frame: writes due dumps and screenshots.
   void after_frame();
@@ -24,7 +24,6 @@ class ScriptPlayer {
   // Whether a screenshot falls due after the frame ending at `frame_end`: the renderer then
   // keeps that frame's picture.
   bool screenshot_due(double frame_end) const;
-  bool quit_requested() const { return quit_; }
   // Whether the plan's end (seconds or frames) has been reached.
   bool finished() const;
 

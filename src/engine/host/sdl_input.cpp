@@ -10,8 +10,6 @@ namespace sw {
 namespace {
 
 constexpr float kStickDeadZone = 0.15f;
-constexpr float kDragDegreesPerPixel = 0.2f;  // head turn from a mouse drag
-constexpr float kKeyTurnRate = 60;            // degrees per second from the arrow keys
 // SDL's sensors report along the phone's axes; the game is played in landscape, the phone's
 // top to the right.
 constexpr int kSdlScreenAngle = 270;
@@ -84,11 +82,6 @@ void SdlInput::open_devices() {
   input_.set_has_accelerometer(accelerometer_ != nullptr);
 }
 
-void SdlInput::set_sensor_acceleration(Vec3 g) {
-  sensor_acceleration_ = g;
-  input_.set_has_accelerometer(true);
-}
-
 void SdlInput::close_devices() {
   if (pad_) SDL_GameControllerClose(pad_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
@@ -120,17 +113,35 @@ void SdlInput::back_key(bool down) {
   if (!down && back_sources_ > 0 && --back_sources_ == 0) input_.release_key(Key::Escape);
 }
 
-int SdlInput::finger_for(SDL_FingerID id) {
+int SdlInput::finger_for(int64_t id) {
   if (auto it = fingers_.find(id); it != fingers_.end()) return it->second.id;
   // The smallest id not in use, with 0 taken while the mouse button is down.
   for (int n = 0;; ++n) {
     bool used = n == 0 && mouse_down_;
-    for (const auto& [sdl, f] : fingers_) used = used || f.id == n;
+    for (const auto& [device, f] : fingers_) used = used || f.id == n;
     if (!used) {
-      fingers_[id] = {n, {}, 0};
+      fingers_[id] = {n, {}, {}};
       return n;
     }
   }
+}
+
+void SdlInput::finger(int64_t id, FingerChange change, Vec2 at, double now, int width, int height) {
+  int n = finger_for(id);
+  touched_ = true;
+  Vec2 p{at.x * width, static_cast<float>(height) - at.y * height};
+  fingers_[id].at = at;
+  fingers_[id].position = p;
+  TouchPhase phase = change == FingerChange::Down ? TouchPhase::Began
+                     : change == FingerChange::Up ? TouchPhase::Ended
+                                                  : TouchPhase::Moved;
+  input_.report_touch(n, phase, p, now);
+  if (n == 0) {  // the first finger is also the pointer, as on a phone
+    input_.set_pointer(p);
+    if (phase == TouchPhase::Began) input_.press_pointer();
+    if (phase == TouchPhase::Ended) input_.release_pointer();
+  }
+  if (phase == TouchPhase::Ended) fingers_.erase(id);
 }
 
 void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int width, int height) {
@@ -171,22 +182,10 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      int id = finger_for(e.tfinger.fingerId);
-      touched_ = true;
-      // Finger positions come as 0..1 of the window.
-      Vec2 p{e.tfinger.x * width, static_cast<float>(height) - e.tfinger.y * height};
-      fingers_[e.tfinger.fingerId].position = p;
-      fingers_[e.tfinger.fingerId].side = e.tfinger.x < 0.5f ? -1.0f : 1.0f;
-      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                  : TouchPhase::Moved;
-      input_.report_touch(id, phase, p, now);
-      if (id == 0) {  // the first finger is also the pointer, as on a phone
-        input_.set_pointer(p);
-        if (phase == TouchPhase::Began) input_.press_pointer();
-        if (phase == TouchPhase::Ended) input_.release_pointer();
-      }
-      if (phase == TouchPhase::Ended) fingers_.erase(e.tfinger.fingerId);
+      FingerChange change = e.type == SDL_FINGERDOWN ? FingerChange::Down
+                            : e.type == SDL_FINGERUP ? FingerChange::Up
+                                                     : FingerChange::Move;
+      finger(e.tfinger.fingerId, change, {e.tfinger.x, e.tfinger.y}, now, width, height);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -205,69 +204,34 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_B) back_key(down);
       break;
     }
-    case SDL_SENSORUPDATE:
-      if (gyroscope_ && e.sensor.which == SDL_SensorGetInstanceID(gyroscope_)) {
-        // Radians per second about the device's axes.
-        const float* d = e.sensor.data;
-        gyro_rate_ = rotation_rate_from_device(Vec3{d[0], d[1], d[2]} * kRadToDeg, kSdlScreenAngle);
-      }
+    case SDL_SENSORUPDATE: {
+      const float* d = e.sensor.data;
+      // Metres per second squared, and radians per second about the device's axes.
+      if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
+        input_.set_acceleration(acceleration_from_device({d[0], d[1], d[2]}, kSdlScreenAngle));
+      if (gyroscope_ && e.sensor.which == SDL_SensorGetInstanceID(gyroscope_))
+        input_.set_rotation_rate(rotation_rate_from_device(Vec3{d[0], d[1], d[2]} * kRadToDeg, kSdlScreenAngle));
       break;
+    }
     default:
       break;
   }
 }
 
-void SdlInput::update(float dt) {
-  bool shift = held_.count(Key::LeftShift) || held_.count(Key::RightShift);
-  // Keys held on the keyboard, or by the input script.
-  auto held = [&](Key k) { return held_.count(k) > 0 || input_.key(k); };
-  // Shift turns the arrow keys to looking around in VR; without it Left/Right steer.
-  float steer = 0;
-  if (held(Key::Right) && !shift) steer += 1;
-  if (held(Key::Left) && !shift) steer -= 1;
-  if (held(Key::D)) steer += 1;
-  if (held(Key::A)) steer -= 1;
-  const bool by_touch = touch_steering_ && !accelerometer_ && !sensor_acceleration_;
-  input_.set_steers_by_touch(by_touch && touched_);
-  if (by_touch) steer += touch_steer();
-  float pad = stick(pad_, SDL_CONTROLLER_AXIS_LEFTX);
-  if (pad != 0) steer = pad;
-  float before = tilt_.x();
-  tilt_.update(steer, dt);
-  if (steer != 0 || before != 0 || tilt_.x() != 0) {
-    input_.set_acceleration(tilt_.acceleration());
-  } else if (accelerometer_) {
-    float d[3] = {0, 0, 0};
-    if (SDL_SensorGetData(accelerometer_, d, 3) == 0)
-      input_.set_acceleration(acceleration_from_device({d[0], d[1], d[2]}, kSdlScreenAngle));
-  } else if (sensor_acceleration_) {
-    input_.set_acceleration(*sensor_acceleration_);
-  }
-  // Otherwise the last reading stands: a level phone, or a script's tilt.
-
-  Vec3 rate;
-  if (gyroscope_) {
-    rate = gyro_rate_;
-  } else if (sensor_rate_) {
-    rate = *sensor_rate_;
-  } else {
-    if (dt > 0) rate = Vec3{-mouse_drag_.y, mouse_drag_.x, 0} * (kDragDegreesPerPixel / dt);
-    if (held(Key::Up)) rate.x -= kKeyTurnRate;
-    if (held(Key::Down)) rate.x += kKeyTurnRate;
-    if (shift && held(Key::Right)) rate.y += kKeyTurnRate;
-    if (shift && held(Key::Left)) rate.y -= kKeyTurnRate;
-    rate.x += stick(pad_, SDL_CONTROLLER_AXIS_RIGHTY) * kKeyTurnRate;
-    rate.y += stick(pad_, SDL_CONTROLLER_AXIS_RIGHTX) * kKeyTurnRate;
-  }
-  input_.set_rotation_rate(rate);
+StandIns SdlInput::take_stand_ins() {
+  StandIns r;
+  r.gyroscope = gyroscope_ != nullptr;
+  r.stick = stick(pad_, SDL_CONTROLLER_AXIS_LEFTX);
+  r.look_stick = {stick(pad_, SDL_CONTROLLER_AXIS_RIGHTX), stick(pad_, SDL_CONTROLLER_AXIS_RIGHTY)};
+  r.drag = mouse_drag_;
   mouse_drag_ = {};
+  return r;
 }
 
-float SdlInput::touch_steer() const {
-  // What covers the screen (a full-screen ad) takes the fingers.
+float SdlInput::finger_steer() const {
   if (input_.covered()) return 0;
   float steer = 0;
-  for (const auto& [sdl, f] : fingers_) steer += f.side;
+  for (const auto& [device, f] : fingers_) steer += f.at.x < 0.5f ? -1.0f : 1.0f;
   return clamp(steer, -1.0f, 1.0f);  // both halves held: level
 }
 
@@ -277,7 +241,7 @@ void SdlInput::tap_back_key() {
 }
 
 void SdlInput::release_all(double now) {
-  for (const auto& [sdl, f] : fingers_) {
+  for (const auto& [device, f] : fingers_) {
     input_.report_touch(f.id, TouchPhase::Canceled, f.position, now);
     if (f.id == 0) input_.release_pointer();
   }

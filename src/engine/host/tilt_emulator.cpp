@@ -4,8 +4,8 @@
 
 namespace sw {
 
-float TiltEmulator::update(float steer, float dt) {
-  if (!(dt > 0)) return x_;
+void TiltEmulator::update(float steer, float dt) {
+  if (!(dt > 0)) return;
   float target = clamp(steer, -1.0f, 1.0f) * kFullTilt;
   // A critically damped follow: eases in and out, no overshoot, near the target after the ramp.
   const float omega = 4.0f / kRampTime;
@@ -21,7 +21,6 @@ float TiltEmulator::update(float steer, float dt) {
     x_ = target;
     velocity_ = 0;
   }
-  return x_;
 }
 
 Vec3 TiltEmulator::acceleration() const { return {x_, 0, -std::sqrt(std::max(0.0f, 1 - x_ * x_))}; }

@@ -11,8 +11,8 @@ class TiltEmulator {
   static constexpr float kFullTilt = 0.6f;   // g, a firm sideways lean of a phone
   static constexpr float kRampTime = 0.25f;  // seconds from level to full tilt
 
-  // `steer` in [-1, 1]: keys give -1, 0 or 1, a stick anything between. Returns the x in g.
-  float update(float steer, float dt);
+  // `steer` in [-1, 1]: keys give -1, 0 or 1, a stick anything between.
+  void update(float steer, float dt);
   float x() const { return x_; }
   // The whole reading of a phone held in landscape, tilted by x.
   Vec3 acceleration() const;

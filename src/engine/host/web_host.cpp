@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "engine/core/application_service.h"
+#include "engine/core/clock.h"
+#include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/state_dump.h"
 #include "engine/engine.h"
 #include "engine/host/device_motion.h"
-#include "engine/host/sdl_host.h"
+#include "engine/host/sdl_input.h"
+#include "engine/host/window_frames.h"
 
 // web/host_library.js
 extern "C" {
@@ -65,15 +68,15 @@ class BrowserRun {
       : owner_(std::move(owner)),
         engine_(engine),
         options_(std::move(options)),
-        host_(engine, plan, window, renderer, {.background_on_focus_loss = false}),
+        frames_(engine, plan, window, renderer),
+        input_(engine.input()),
+        touch_screen_(sw_web_has_touch_screen() != 0),
         persistent_(sw_web_storage_persistent() != 0),
         stamp_(folder_stamp(engine.config().data_dir)) {
     engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
     // A CSS pixel is a phone's density-independent point (1/160 inch), so the page's pixel
     // ratio gives the density banners and the touch look are sized by.
     engine.screen().set_dpi(static_cast<float>(160 * emscripten_get_device_pixel_ratio()));
-    host_.input().set_touch_steering(true);
-    if (sw_web_has_touch_screen()) host_.input().set_touch_screen();
     if (!persistent_) {
       char* why = sw_web_storage_problem();
       engine.log().warning(std::string("The browser keeps no data for this page (") + (why ? why : "") +
@@ -94,9 +97,10 @@ class BrowserRun {
   // One animation frame; false once the run is over (the page is told why).
   bool frame() {
     bool going = false;
-    read_motion();
+    take_events();
+    StandIns stand_ins = read_motion();
     try {
-      going = host_.frame();
+      going = frames_.frame(stand_ins);
     } catch (const std::bad_alloc&) {
       return fatal("out of memory");
     } catch (const std::exception& e) {
@@ -105,7 +109,7 @@ class BrowserRun {
     // The cover's back key has had its frame: the next one is held.
     if (hold_next_) {
       hold_next_ = false;
-      host_.set_held(true);
+      hold(true);
     }
     keep_data();
     if (going && !shown_) {
@@ -118,20 +122,67 @@ class BrowserRun {
   }
 
  private:
-  // The phone's latest device motion, as the accelerometer and the gyroscope.
-  void read_motion() {
+  // SDL's events: the window's, the keys, the mouse, the touches and a gamepad.
+  void take_events() {
+    SDL_Event e;
+    double now = engine_.clock().unscaled_time();
+    while (SDL_PollEvent(&e)) {
+      frames_.handle(e);
+      if (e.type == SDL_WINDOWEVENT) visibility(e.window.event, now);
+      if (!frames_.held()) input_.handle(e, now, frames_.point_scale(), frames_.width(), frames_.height());
+    }
+  }
+
+  // A hidden page is an app that leaves. The focus goes to the address bar or the console too,
+  // which only lets the input go: keys let go there would otherwise stay down.
+  void visibility(Uint8 event, double now) {
+    switch (event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        input_.release_all(now);
+        break;
+      case SDL_WINDOWEVENT_HIDDEN:
+        input_.release_all(now);
+        engine_.app().set_foreground(false);
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+        engine_.app().set_foreground(true);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The phone's latest device motion into the input state, as its accelerometer and gyroscope;
+  // what stands in for them: a gamepad, the mouse and, without an accelerometer, a finger held on
+  // either half of the screen.
+  StandIns read_motion() {
+    StandIns stand_ins = input_.take_stand_ins();  // SDL has no sensors here
     double r[7] = {};  // acceleration (m/s²), rotation rate (degrees per second), screen angle
     int has = sw_web_device_motion(r);
     int angle = static_cast<int>(r[6]);
-    SdlInput& input = host_.input();
+    InputState& input = engine_.input();
     if (has & kMotionAcceleration) {
       Vec3 reading{static_cast<float>(r[0]), static_cast<float>(r[1]), static_cast<float>(r[2])};
-      input.set_sensor_acceleration(acceleration_from_device(reading, angle));
+      input.set_acceleration(acceleration_from_device(reading, angle));
+      input.set_has_accelerometer(true);
     }
     if (has & kMotionRotation) {
       Vec3 rate{static_cast<float>(r[3]), static_cast<float>(r[4]), static_cast<float>(r[5])};
-      input.set_sensor_rotation_rate(rotation_rate_from_device(rate, angle));
+      input.set_rotation_rate(rotation_rate_from_device(rate, angle));
+      stand_ins.gyroscope = true;
     }
+    const bool by_touch = !(has & kMotionAcceleration);
+    input.set_steers_by_touch(by_touch && (touch_screen_ || input_.touched()));
+    if (by_touch) stand_ins.finger_steer = input_.finger_steer();
+    return stand_ins;
+  }
+
+  // While held no frame runs and the input is let go.
+  void hold(bool on) {
+    if (on == frames_.held()) return;
+    frames_.set_held(on);
+    if (on) input_.release_all(engine_.clock().unscaled_time());
   }
 
   // The browser's back is the back key. The cover (the phone held upright) pauses the game as
@@ -139,17 +190,17 @@ class BrowserRun {
   static void control(void* self, int what, int value) {
     auto* run = static_cast<BrowserRun*>(self);
     if (what == kControlBack) {
-      run->host_.input().tap_back_key();
+      run->input_.tap_back_key();
     } else if (what == kControlCover) {
       bool on = value != 0;
       if (on == run->covered_) return;
       run->covered_ = on;
       if (on && run->options_.back_key_pauses && run->options_.back_key_pauses()) {
-        run->host_.input().tap_back_key();
+        run->input_.tap_back_key();
         run->hold_next_ = true;  // one more frame lets the game see the key
       } else {
         run->hold_next_ = false;
-        run->host_.set_held(on);
+        run->hold(on);
       }
     }
   }
@@ -183,10 +234,12 @@ class BrowserRun {
     return run->dump_.c_str();
   }
 
-  std::shared_ptr<void> owner_;  // the engine, plan, window and renderer the host below uses
+  std::shared_ptr<void> owner_;  // the engine, plan, window and renderer the frames below use
   Engine& engine_;
   const BrowserOptions options_;
-  WindowHost host_;
+  WindowFrames frames_;
+  SdlInput input_;
+  const bool touch_screen_;         // the device has one, known before the first finger
   const bool persistent_;           // the browser keeps the data folder
   std::vector<std::string> stamp_;  // the data folder as last kept
   std::string dump_;                // the state dump the page asked for last

@@ -242,11 +242,13 @@ void Renderer::draw_camera(Camera& cam, Pass& pass, const Lighting& lighting) {
   bind_target(pass);
   Vec3 pos = cam.transform().position();
   Quat rot = cam.transform().rotation();
-  EyeView eye;
-  eye.view = view::look_from(pos, rot);
-  eye.projection = view::perspective(cam.field_of_view, static_cast<float>(vw) / vh, cam.near_clip, cam.far_clip);
-  eye.position = pos;
-  eye = {eye.view, eye.projection, pos, vx, vy, vw, vh};
+  const EyeView eye{view::look_from(pos, rot),
+                    view::perspective(cam.field_of_view, static_cast<float>(vw) / vh, cam.near_clip, cam.far_clip),
+                    pos,
+                    vx,
+                    vy,
+                    vw,
+                    vh};
   PassCounts counts;
   scene_->prepare(renderers_, {view::Frustum::from(eye.projection * eye.view), pos, lighting.reach()}, counts);
   scene_->draw(eye, lighting, cam, counts);

@@ -89,7 +89,6 @@ class Renderer : public EngineSystem {
   // Keeps the next drawn frame at `scale` times the screen size (the frame is drawn an extra
   // time when the scale differs from the window's).
   void request_capture(int scale = 1);
-  bool capture_pending() const { return !capture_scales_.empty(); }
   // The latest picture kept at that scale, once.
   std::optional<PixelImage> take_capture(int scale = 1);
 
