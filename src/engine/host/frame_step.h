@@ -19,9 +19,10 @@ class FrameStep {
  public:
   // With a renderer, the frames that screenshots ask for keep their pictures.
   FrameStep(EngineCore& engine, const RunPlan& plan, Renderer* renderer);
-  // Runs one frame of `dt` real seconds with what a window host's devices stand in with (headless
-  // runs have none); false, with no frame run, once the run is over (the plan's end or a quit).
-  bool run(double dt, const StandIns* stand_ins = nullptr);
+  // Runs one frame of `dt` real seconds with what the host's devices stand in with for motion
+  // (headless runs have only the script's keys); false, with no frame run, once the run is over
+  // (the plan's end or a quit).
+  bool run(double dt, const StandIns& stand_ins = {});
   bool finished() const { return player_.finished(); }
 
  private:

@@ -84,7 +84,7 @@ bool WindowFrames::frame(const StandIns& stand_ins) {
   if (held_) return true;
 
   if (enlarged_) renderer_.request_capture(2);
-  if (!step_.run(dt, &stand_ins)) return false;
+  if (!step_.run(dt, stand_ins)) return false;
   if (enlarged_) save_enlarged();
   // The key as the game saw it, so a scripted F12 works too.
   enlarged_ = engine_.input().key_down(Key::F12);
