@@ -1,6 +1,6 @@
 // The browser side of the web host (src/engine/host/web_host.cpp): the data folder in the
-// browser's persistent storage, links in a new tab, the phone's device motion, the screen kept
-// on, and what the host tells the page and the page the host (page.js).
+// browser's persistent storage, links in a new tab, the phone's device motion and touches, the
+// screen kept on, and what the host tells the page and the page the host (page.js).
 mergeInto(LibraryManager.library, {
   // One write of the data folder to IndexedDB at a time; a request meanwhile runs after it.
   $SwDataSync: { running: false, again: false, failed: false },
@@ -103,6 +103,46 @@ mergeInto(LibraryManager.library, {
     }
     HEAPF64[at + 6] = angle;
     return (m.gravity ? 1 : 0) | (m.rate ? 2 : 0);
+  },
+
+  // The touches on the canvas with their events' own times, which the host takes once per frame.
+  // SDL listens to the same events and keeps the browser from scrolling or zooming for them.
+  $SwTouches: { listening: false, queue: [] },
+  sw_web_listen_touches__deps: ['$SwTouches'],
+  sw_web_listen_touches: function () {
+    var t = SwTouches;
+    if (t.listening) return;
+    t.listening = true;
+    var canvas = Module['canvas'];
+    var changes = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 2 };
+    Object.keys(changes).forEach(function (type) {
+      canvas.addEventListener(
+        type,
+        function (e) {
+          var rect = canvas.getBoundingClientRect();
+          if (!(rect.width > 0 && rect.height > 0)) return;  // a canvas not shown has no place
+          for (var i = 0; i < e.changedTouches.length; ++i) {
+            var c = e.changedTouches[i];
+            // Whole CSS pixels from the canvas's corner over its size, as SDL places a finger.
+            var x = ((c.clientX - rect.left) | 0) / rect.width, y = ((c.clientY - rect.top) | 0) / rect.height;
+            t.queue.push([changes[type], c.identifier, x, y, e.timeStamp]);
+          }
+        },
+        { passive: true }
+      );
+    });
+  },
+
+  // Moves up to max touches into out, five numbers each: the change (0 down, 1 moved, 2 up), the
+  // touch's id, x and y (0..1 of the canvas from its top left) and the event's time (ms).
+  sw_web_take_touches__deps: ['$SwTouches'],
+  sw_web_take_touches: function (out, max) {
+    var q = SwTouches.queue;
+    var n = Math.min(max, q.length);
+    var at = out >> 3;
+    for (var i = 0; i < n; ++i) for (var j = 0; j < 5; ++j) HEAPF64[at + i * 5 + j] = q[i][j];
+    q.splice(0, n);
+    return n;
   },
 
   // control(context, what, value): what 0 is the back key, 1 the portrait cover (value 1 up,

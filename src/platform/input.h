@@ -83,6 +83,9 @@ struct Touch {
   Vec2 delta_position;   // pixels since the last report
   float delta_time = 0;  // seconds since the last report
   TouchPhase phase = TouchPhase::Began;
+  // Seconds on the device's own event clock when it was reported, however late the frame that
+  // shows it: only the gap between two touches' times means anything.
+  double time = 0;
 };
 
 class Input {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/assets.h"
@@ -95,7 +96,9 @@ class StereoCamera : public Behaviour {
   float canvas_distance = 1.5f;  // world units from the eyes to the floating canvas
   float canvas_fill = 0.85f;     // share of an eye's width the canvas spans
 
-  static constexpr double kDoubleTapSeconds = 0.4;  // longest gap between the taps of a double tap
+  // Longest gap between the taps of a double tap, by the touches' own times whatever the frame
+  // rate.
+  static constexpr double kDoubleTapSeconds = 0.35;
 
   // The re-centre: wherever the head points now is straight ahead and level.
   void reset_head();
@@ -107,11 +110,11 @@ class StereoCamera : public Behaviour {
  private:
   bool recentre_asked();  // R, or the second tap of a double tap, this frame
 
-  Quat rest_;              // the object's local rotation before head tracking took over
-  Quat yaw_;               // head turn about the upright axis of the object's parent
-  Quat tilt_;              // head pitch and roll about its own axes
-  bool tracking_ = false;  // the head has moved since enabling, so the object is ours to turn
-  double last_tap_ = -1;   // real time the last touch began, for a double tap; -1 none yet
+  Quat rest_;                       // the object's local rotation before head tracking took over
+  Quat yaw_;                        // head turn about the upright axis of the object's parent
+  Quat tilt_;                       // head pitch and roll about its own axes
+  bool tracking_ = false;           // the head has moved since enabling, so the object is ours to turn
+  std::optional<double> last_tap_;  // event time the last touch began, for a double tap
 };
 
 // Registers the types above; the engine calls it.

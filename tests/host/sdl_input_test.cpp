@@ -32,9 +32,10 @@ SDL_Event mouse_event(Uint32 type, int x, int y) {
   return e;
 }
 
-SDL_Event finger_event(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event finger_event(Uint32 type, SDL_FingerID id, float x, float y, Uint32 ms = 0) {
   SDL_Event e{};
   e.type = type;
+  e.tfinger.timestamp = ms;
   e.tfinger.fingerId = id;
   e.tfinger.x = x;  // 0..1 of the window
   e.tfinger.y = y;
@@ -224,6 +225,59 @@ TEST_F(SdlInputTest, TheSensorsReadingsStandUnlessKeysLeanOverThem) {
   feed(mouse_event(SDL_MOUSEMOTION, 150, 100));
   frame(0.5f, 0, true);
   EXPECT_EQ(state.rotation_rate(), (Vec3{0, -30, 0}));
+}
+
+// A finger as SDL reports it, and as a page's touch events may: the rules SDL keeps for its own.
+TEST_F(SdlInputTest, FingersAsAPageReportsThem) {
+  using C = SdlInput::FingerChange;
+  struct Report {
+    int64_t id;
+    C change;
+    Vec2 at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Report> reports;
+    std::vector<TouchPhase> phases;  // of finger 0, in order, in the frame after them
+  };
+  const Case cases[] = {
+      {"down and up", {{7, C::Down, {0.5f, 0.5f}}, {7, C::Up, {0.5f, 0.5f}}}, {TouchPhase::Began, TouchPhase::Ended}},
+      {"down twice: the lost up comes first",
+       {{7, C::Down, {0.5f, 0.5f}}, {7, C::Down, {0.2f, 0.5f}}},
+       {TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began}},
+      {"a move unseen goes down", {{7, C::Move, {0.5f, 0.5f}}}, {TouchPhase::Began}},
+      {"an up unseen is nothing", {{7, C::Up, {0.5f, 0.5f}}}, {}},
+      {"a move to the same place is none",
+       {{7, C::Down, {0.5f, 0.5f}}, {7, C::Move, {0.5f, 0.5f}}},
+       {TouchPhase::Began}},
+  };
+  for (const Case& c : cases) {
+    InputState in;
+    SdlInput page(in);
+    double t = 10;
+    for (const Report& r : c.reports) page.finger(r.id, r.change, r.at, 1.0, t += 0.1, 1000, 500);
+    in.begin_frame();
+    std::vector<TouchPhase> phases;
+    for (const Touch& touch : in.touches()) {
+      EXPECT_EQ(touch.finger_id, 0) << c.what;
+      phases.push_back(touch.phase);
+    }
+    EXPECT_EQ(phases, c.phases) << c.what;
+  }
+
+  // An up is where the finger was last; each touch keeps its event's own time.
+  sdl.finger(3, C::Down, {0.25f, 0.5f}, 1.0, 20.0, 1000, 500);
+  sdl.finger(3, C::Move, {0.5f, 0.5f}, 1.0, 20.1, 1000, 500);
+  sdl.finger(3, C::Up, {0.9f, 0.9f}, 1.0, 20.2, 1000, 500);
+  state.begin_frame();
+  ASSERT_EQ(state.touch_count(), 3);
+  EXPECT_EQ(state.touch(2).position, (Vec2{500, 250}));
+  EXPECT_DOUBLE_EQ(state.touch(0).time, 20.0);
+  EXPECT_DOUBLE_EQ(state.touch(2).time, 20.2);
+  // SDL's own events carry theirs in milliseconds.
+  feed(finger_event(SDL_FINGERDOWN, 4, 0.5f, 0.5f, 1500));
+  state.begin_frame();
+  EXPECT_DOUBLE_EQ(state.touch(0).time, 1.5);
 }
 
 TEST_F(SdlInputTest, ABackTapIsOneBackKeyPressAndRelease) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
+#include "engine/host/frame_step.h"
 #include "platform/render.h"
 #include "platform/time.h"
 #include "support/test_engine.h"
@@ -97,6 +98,52 @@ TEST(StereoCameraHead, ReCentresOnRAndOnADoubleTap) {
     if (c.recentred) {
       EXPECT_NEAR(wrap_degrees(head.transform().local_euler_angles().y), 345, 1.5f) << c.what;
     }
+  }
+}
+
+// A double tap by the touches' own times, however slowly the frames come: a script's touches
+// at their lines' times, the pair straddling two frames at 2 frames a second.
+TEST(StereoCameraHead, ADoubleTapIsTimedByTheTouchesNotTheFrames) {
+  struct Case {
+    double fps, gap;  // frames a second, seconds between the taps
+    bool recentred;
+  };
+  const Case cases[] = {{60, 0.15, true}, {2, 0.15, true}, {2, 0.3, true}, {60, 0.4, false}, {2, 0.4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps, taps " << c.gap << " s apart");
+    test::TestEngine t;
+    GameObject& head = t.object("Head");
+    head.add_component<Camera>();
+    head.add_component<StereoCamera>();
+    InputState& in = t.engine().input();
+    in.set_rotation_rate({0, 90, 0});
+    t.seconds(0.5);
+    in.set_rotation_rate({});
+    t.frames(1);
+    ASSERT_GT(head.transform().local_euler_angles().y, 30) << "the head turned";
+
+    const double first = t.engine().clock().unscaled_time() + 0.45;  // just before a slow frame ends
+    RunPlan plan;
+    plan.seconds = first + 2;
+    for (double at : {first, first + c.gap}) {
+      for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Touch;
+        e.t = phase == TouchPhase::Began ? at : at + 0.03;
+        e.phase = phase;
+        e.x = 400;
+        e.y = 300;
+        plan.script.push_back(e);
+      }
+    }
+    FrameStep step(t.engine(), plan, nullptr);
+    while (step.run(1 / c.fps)) {
+    }
+    float yaw = head.transform().local_euler_angles().y;
+    if (c.recentred)
+      EXPECT_NEAR(yaw, 0, 1e-3f);
+    else
+      EXPECT_GT(yaw, 30);
   }
 }
 

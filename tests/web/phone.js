@@ -89,6 +89,20 @@ class Phone {
     );
   }
 
+  // Two taps at (x, y) `gap` ms apart by the touch screen, each event stamped with its time: the
+  // page gets them whenever its frames let it, their times are when they happened.
+  async tapsApart(x, y, gap) {
+    const start = Date.now() / 1000;
+    const sent = [];
+    for (const at of [0, gap / 1000]) {
+      if (at) await sleep(gap);
+      const timestamp = start + at;
+      sent.push(this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }], timestamp }));
+      sent.push(this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [], timestamp: timestamp + 0.03 }));
+    }
+    await Promise.all(sent);
+  }
+
   // The screen sideways with the phone's top to the left (90) or right (270), or upright (0).
   async screen(angle) {
     this.angle = angle;
@@ -301,12 +315,34 @@ const checks = {
     await game.page.keyboard.press('r');
     await game.until('the re-centre by R', (s) => Math.abs(turnedBy(rest[1], head(s).euler[1])) < 0.5);
 
+    // A slow phone's frame: the page busy for most of a second while two taps 400 ms apart come,
+    // which it sees together after it; they are no double tap, and two 150 ms apart are. The
+    // touches' own times count, not the frame that sees them.
+    await turnFor({ right: 60 }, 1);
+    const centre = [kPhone.width / 2, kPhone.height / 2];
+    const tapsInASlowFrame = async (gap) => {
+      await game.page.evaluate((ms) => {
+        setTimeout(() => {
+          for (const end = performance.now() + ms; performance.now() < end; );
+        }, 0);
+      }, gap + 500);
+      await sleep(100);
+      await phone.tapsApart(...centre, gap);
+    };
+    await tapsInASlowFrame(400);
+    await sleep(500);
+    const apart = turnedBy(rest[1], head(await game.state()).euler[1]);
+    assert.ok(Math.abs(apart) > 5, `taps 400 ms apart leave the head turned (${apart.toFixed(1)})`);
+    await tapsInASlowFrame(150);
+    await game.until('the re-centre by taps 150 ms apart', (s) => Math.abs(turnedBy(rest[1], head(s).euler[1])) < 0.5);
+
     const go = await game.until('the go signal', (s) => controller(s).shuru_kar_dia, 20000);
     await game.until('riding', (s) => object(s, 'Player').position[2] > object(go, 'Player').position[2] + 20);
     await game.page.evaluate(() => history.back());
     await game.until('paused by the browser back', (s) => controller(s).isgp && s.time_scale === 0);
     return `tilt steered ${right.toFixed(1)} and ${left.toFixed(1)}; the head turned (${seen.join('; ')}) and ` +
-      're-centred on a double tap and on R; rode, and paused by the browser back';
+      're-centred on a double tap, on R and on taps 150 ms apart in a slow frame (not 400 ms); rode, and ' +
+      'paused by the browser back';
   },
 
   // A phone that refuses the page its motion sensors (iOS's question answered no): a note says

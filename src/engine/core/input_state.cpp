@@ -103,11 +103,13 @@ void InputState::release_key(Key k) {
   reported_[index(k)] = false;
 }
 
-void InputState::report_touch(int finger, TouchPhase phase, Vec2 position, double now) {
+void InputState::report_touch(int finger, TouchPhase phase, Vec2 position, double now,
+                              std::optional<double> event_time) {
   Touch t;
   t.finger_id = finger;
   t.phase = phase;
   t.position = position;
+  t.time = event_time.value_or(now);
   auto it = fingers_.find(finger);
   if (phase != TouchPhase::Began && it != fingers_.end()) {
     t.delta_position = position - it->second.position;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@ class InputState : public Input {
   void set_pointer(Vec2 position_bottom_left) { pointer_ = position_bottom_left; }
   void press_pointer() { pending_.push_back({Event::PointerDown, Key::None}); }
   void release_pointer() { pending_.push_back({Event::PointerUp, Key::None}); }
-  // A touch report; movement and time since the finger's last report are derived.
-  void report_touch(int finger, TouchPhase phase, Vec2 position_bottom_left, double now);
+  // A touch report; movement and time since the finger's last report are derived from `now`,
+  // the frame clock. `event_time` is the device's own time of it (SDL's or the browser's event
+  // time, a script's line); without one it is `now`.
+  void report_touch(int finger, TouchPhase phase, Vec2 position_bottom_left, double now,
+                    std::optional<double> event_time = std::nullopt);
   // From the next frame on, something above the game covers the whole screen (a full-screen
   // ad): clicks and touches are its own and the game sees none. Keys still reach the game.
   void set_covered(bool covered) { covered_next_ = covered; }

@@ -55,7 +55,7 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
       Vec2 p{e.x, height - e.y};
       in.set_pointer(p);
       in.press_pointer();
-      in.report_touch(0, TouchPhase::Began, p, now);
+      in.report_touch(0, TouchPhase::Began, p, now, e.t);
       release_next_frame_.push_back([this, &in, p] {
         in.release_pointer();
         in.report_touch(0, TouchPhase::Ended, p, engine_.clock().unscaled_time());
@@ -63,7 +63,7 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
       break;
     }
     case ScriptEvent::Kind::Touch:
-      in.report_touch(e.finger, e.phase, {e.x, height - e.y}, now);
+      in.report_touch(e.finger, e.phase, {e.x, height - e.y}, now, e.t);
       break;
     case ScriptEvent::Kind::Button:
       in.press_button(e.name);

@@ -126,7 +126,17 @@ int SdlInput::finger_for(int64_t id) {
   }
 }
 
-void SdlInput::finger(int64_t id, FingerChange change, Vec2 at, double now, int width, int height) {
+void SdlInput::finger(int64_t id, FingerChange change, Vec2 at, double now, double event_time, int width, int height) {
+  auto known = fingers_.find(id);
+  if (change == FingerChange::Down && known != fingers_.end()) {
+    finger(id, FingerChange::Up, known->second.at, now, event_time, width, height);
+    known = fingers_.end();
+  }
+  if (change == FingerChange::Move && known == fingers_.end()) change = FingerChange::Down;
+  if (change == FingerChange::Up && known == fingers_.end()) return;
+  if (change == FingerChange::Move && known->second.at == at) return;
+  if (change == FingerChange::Up) at = known->second.at;
+
   int n = finger_for(id);
   touched_ = true;
   Vec2 p{at.x * width, static_cast<float>(height) - at.y * height};
@@ -135,7 +145,7 @@ void SdlInput::finger(int64_t id, FingerChange change, Vec2 at, double now, int 
   TouchPhase phase = change == FingerChange::Down ? TouchPhase::Began
                      : change == FingerChange::Up ? TouchPhase::Ended
                                                   : TouchPhase::Moved;
-  input_.report_touch(n, phase, p, now);
+  input_.report_touch(n, phase, p, now, event_time);
   if (n == 0) {  // the first finger is also the pointer, as on a phone
     input_.set_pointer(p);
     if (phase == TouchPhase::Began) input_.press_pointer();
@@ -148,6 +158,7 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
   auto from_points = [&](int x, int y) {
     return Vec2{x * point_scale, static_cast<float>(height) - y * point_scale};  // bottom-left origin
   };
+  auto seconds = [](Uint32 timestamp) { return timestamp / 1000.0; };  // SDL's are milliseconds
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -165,7 +176,7 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
         input_.press_pointer();
       else
         input_.release_pointer();
-      input_.report_touch(0, down ? TouchPhase::Began : TouchPhase::Ended, mouse_, now);
+      input_.report_touch(0, down ? TouchPhase::Began : TouchPhase::Ended, mouse_, now, seconds(e.button.timestamp));
       break;
     }
     case SDL_MOUSEMOTION: {
@@ -174,7 +185,7 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
       mouse_ = from_points(e.motion.x, e.motion.y);
       input_.set_pointer(mouse_);
       if (mouse_down_) {
-        input_.report_touch(0, TouchPhase::Moved, mouse_, now);
+        input_.report_touch(0, TouchPhase::Moved, mouse_, now, seconds(e.motion.timestamp));
         mouse_drag_ += mouse_ - before;
       }
       break;
@@ -185,7 +196,7 @@ void SdlInput::handle(const SDL_Event& e, double now, float point_scale, int wid
       FingerChange change = e.type == SDL_FINGERDOWN ? FingerChange::Down
                             : e.type == SDL_FINGERUP ? FingerChange::Up
                                                      : FingerChange::Move;
-      finger(e.tfinger.fingerId, change, {e.tfinger.x, e.tfinger.y}, now, width, height);
+      finger(e.tfinger.fingerId, change, {e.tfinger.x, e.tfinger.y}, now, seconds(e.tfinger.timestamp), width, height);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:

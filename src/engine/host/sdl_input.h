@@ -32,6 +32,13 @@ class SdlInput {
   // `height`: the drawable's pixels.
   void handle(const SDL_Event& e, double now, float point_scale, int width, int height);
 
+  enum class FingerChange { Down = 0, Move = 1, Up = 2 };  // as the page's touches number them
+  // A touch-screen finger at `at`, 0..1 of the window from its top left; `event_time` is its
+  // event's own time in seconds. SDL's finger events come this way, and a page's own touch
+  // events may: a finger already down that goes down again was let go unseen, one that moves
+  // unseen goes down, one let go unseen is no finger, and a move to where it was is none.
+  void finger(int64_t id, FingerChange change, Vec2 at, double now, double event_time, int width, int height);
+
   // What stood in for motion since the last call: the gamepad's sticks, the mouse's drag, and
   // whether a gyroscope turns the head itself.
   StandIns take_stand_ins();
@@ -49,9 +56,6 @@ class SdlInput {
  private:
   void key(SDL_Scancode code, bool down, bool repeat);
   void back_key(bool down);
-  enum class FingerChange { Down, Move, Up };
-  // A touch-screen finger at `at`, 0..1 of the window from its top left.
-  void finger(int64_t id, FingerChange change, Vec2 at, double now, int width, int height);
   int finger_for(int64_t id);
   void open_devices();
   void close_devices();

@@ -32,6 +32,8 @@ int sw_web_open_url(const char* url);
 void sw_web_page_event(const char* kind, const char* text);
 void sw_web_expose_state(const char* (*dump)(void*), void* context);
 int sw_web_device_motion(double* reading);
+void sw_web_listen_touches();
+int sw_web_take_touches(double* touches, int max);
 void sw_web_expose_controls(void (*control)(void*, int, int), void* context);
 void sw_web_keep_screen_on(int on);
 }
@@ -57,6 +59,11 @@ std::vector<std::string> folder_stamp(const std::filesystem::path& dir) {
 // What sw_web_device_motion reports (web/host_library.js).
 constexpr int kMotionAcceleration = 1;  // the device gave its acceleration including gravity
 constexpr int kMotionRotation = 2;      // and its rotation rate
+// A touch as sw_web_take_touches gives it, in five numbers: what changed (SdlInput::FingerChange),
+// the touch's id, where (x and y, 0..1 of the canvas from its top left) and its event's time in
+// milliseconds.
+constexpr int kTouchNumbers = 5;
+constexpr int kTouchesATake = 16;
 // The page's controls (sw_web_expose_controls).
 constexpr int kControlBack = 0;
 constexpr int kControlCover = 1;
@@ -77,6 +84,7 @@ class BrowserRun {
     // A CSS pixel is a phone's density-independent point (1/160 inch), so the page's pixel
     // ratio gives the density banners and the touch look are sized by.
     engine.screen().set_dpi(static_cast<float>(160 * emscripten_get_device_pixel_ratio()));
+    sw_web_listen_touches();
     if (!persistent_) {
       char* why = sw_web_storage_problem();
       engine.log().warning(std::string("The browser keeps no data for this page (") + (why ? why : "") +
@@ -122,14 +130,26 @@ class BrowserRun {
   }
 
  private:
-  // SDL's events: the window's, the keys, the mouse, the touches and a gamepad.
+  // SDL's events: the window's, the keys, the mouse and a gamepad. The touches are the page's
+  // own, which carry their events' times (a frame may come long after them).
   void take_events() {
     SDL_Event e;
     double now = engine_.clock().unscaled_time();
     while (SDL_PollEvent(&e)) {
       frames_.handle(e);
       if (e.type == SDL_WINDOWEVENT) visibility(e.window.event, now);
+      if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) continue;
       if (!frames_.held()) input_.handle(e, now, frames_.point_scale(), frames_.width(), frames_.height());
+    }
+    double taken[kTouchesATake * kTouchNumbers];
+    for (int n = kTouchesATake; n == kTouchesATake;) {
+      n = sw_web_take_touches(taken, kTouchesATake);
+      for (int i = 0; i < n && !frames_.held(); ++i) {
+        const double* t = taken + i * kTouchNumbers;
+        auto change = static_cast<SdlInput::FingerChange>(static_cast<int>(t[0]));
+        input_.finger(static_cast<int64_t>(t[1]), change, {static_cast<float>(t[2]), static_cast<float>(t[3])}, now,
+                      t[4] / 1000, frames_.width(), frames_.height());
+      }
     }
   }
 

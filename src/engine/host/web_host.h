@@ -1,9 +1,10 @@
 // The browser host: a window's frames, called by the browser once per animation frame; the keys,
-// the mouse, the touches and a gamepad from SDL's events; the data folder kept in the browser's persistent storage
-// after each write; links opened in a new tab; the tab's visibility as foreground and background; the phone's device
-// motion as its accelerometer and gyroscope, touch steering without them, the screen kept on while the game asks; the
-// page told how the game does and given its state dump and its controls: the browser's back as the back key, and the
-// portrait cover (web/page.js, web/host_library.js).
+// the mouse and a gamepad from SDL's events, the touches from the page's own events with their
+// times; the data folder kept in the browser's persistent storage after each write; links opened
+// in a new tab; the tab's visibility as foreground and background; the phone's device motion as
+// its accelerometer and gyroscope, touch steering without them, the screen kept on while the game
+// asks; the page told how the game does and given its state dump and its controls: the browser's
+// back as the back key, and the portrait cover (web/page.js, web/host_library.js).
 #pragma once
 
 #include <functional>

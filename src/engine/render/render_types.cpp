@@ -57,7 +57,7 @@ void StereoCamera::on_enable() {
   rest_ = transform().local_rotation();
   yaw_ = tilt_ = Quat::identity();
   tracking_ = false;
-  last_tap_ = -1;
+  last_tap_.reset();
 }
 
 void StereoCamera::on_disable() {
@@ -70,12 +70,11 @@ bool StereoCamera::recentre_asked() {
   bool asked = input().key_down(Key::R);
   for (const Touch& t : input().touches()) {
     if (t.phase != TouchPhase::Began) continue;
-    double now = time().unscaled_time();
-    if (last_tap_ >= 0 && now - last_tap_ <= kDoubleTapSeconds) {
+    if (last_tap_ && t.time >= *last_tap_ && t.time - *last_tap_ <= kDoubleTapSeconds) {
       asked = true;
-      last_tap_ = -1;  // a third tap starts the next pair
+      last_tap_.reset();  // a third tap starts the next pair
     } else {
-      last_tap_ = now;
+      last_tap_ = t.time;
     }
   }
   return asked;
