@@ -10,14 +10,30 @@
 #include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
-#include "engine/core/world.h"
+#include "engine/core/system.h"
 #include "sdk/ads_cover.h"
 #include "sdk/ads_sandbox.h"
 #include "sdk/analytics_sink.h"
-#include "sdk/sandbox_driver.h"
 #include "sdk/sandbox_dump.h"
 
 namespace sw {
+
+namespace {
+
+// The sandbox's main-thread executor and due deliveries, run by the engine each frame ahead of
+// the game's updates, as a phone's ads SDK runs its main-thread work.
+class SandboxTick final : public EngineSystem {
+ public:
+  explicit SandboxTick(std::weak_ptr<AdsSandbox> sandbox) : sandbox_(std::move(sandbox)) {}
+  void before_update() override {
+    if (auto s = sandbox_.lock()) s->update();
+  }
+
+ private:
+  std::weak_ptr<AdsSandbox> sandbox_;
+};
+
+}  // namespace
 
 void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
   // Its own stream from the game's seed, so ads do not shift the game's random draws.
@@ -37,9 +53,8 @@ void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
     if (auto s = weak.lock()) s->set_app_state(foreground ? AppState::Foreground : AppState::Background);
   });
 
-  GameObject& driver = engine.world().create_object("AdsSandbox");
-  engine.world().keep_across_loads(driver);
-  driver.add_component<AdsSandboxDriver>().set_sandbox(sandbox);
+  auto tick = std::make_shared<SandboxTick>(sandbox);
+  engine.add_system(*tick);
   auto cover = std::make_shared<AdsCover>(sandbox, engine.input(), engine.screen(), engine.clock());
   engine.add_system(*cover);
   engine.add_dump_section("ads", [weak = std::weak_ptr<AdsSandbox>(sandbox), &engine]() -> nlohmann::json {
@@ -48,6 +63,7 @@ void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
     return dump_on_screen_ads(*s, engine.screen(), engine.clock().unscaled_time());
   });
 
+  engine.own(tick);
   engine.own(cover);
   engine.own(sandbox);
   engine.own(sink);

@@ -7,9 +7,9 @@ namespace sw {
 
 class EngineCore;
 
-// Sets services().ads, .fallback_ads and .analytics, adds the sandbox's per-frame object, its hold
-// on the input while a full-screen ad is up and the state dump's "ads" section, and keeps
-// everything alive as long as the engine.
+// Sets services().ads, .fallback_ads and .analytics, ticks the sandbox every frame before the
+// game's updates, adds its hold on the input while a full-screen ad is up and the state dump's
+// "ads" section, and keeps everything alive as long as the engine.
 void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options);
 
 }  // namespace sw

@@ -41,6 +41,7 @@ class Recorder : public Behaviour {
 class TraceSystem : public EngineSystem {
  public:
   void fixed_step(float) override { g_trace->push_back("physics"); }
+  void before_update() override { g_trace->push_back("service"); }
   void render() override { g_trace->push_back("render"); }
   void overlay() override { g_trace->push_back("overlay"); }
   void frame_end() override { g_trace->push_back("frame_end"); }
@@ -63,18 +64,19 @@ TEST_F(FrameLoop, RunsThePhasesInOrder) {
   trace.clear();
   // 0.02 s: exactly one fixed step in the first frame.
   t.frames(1, 0.02);
-  EXPECT_EQ(trace, (std::vector<std::string>{"start", "sequence", "fixed", "physics", "update", "late", "render",
-                                             "overlay", "frame_end"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"start", "sequence", "fixed", "physics", "service", "update", "late",
+                                             "render", "overlay", "frame_end"}));
   // The sequence's first step runs at once inside start; the next-frame wait resumes it in the
   // resume phase of the following frame, not the same one.
   trace.clear();
   t.frames(1, 0.01);  // no fixed step this frame
-  EXPECT_EQ(trace, (std::vector<std::string>{"update", "sequence", "late", "render", "overlay", "frame_end"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"service", "update", "sequence", "late", "render", "overlay", "frame_end"}));
   // A destroyed object gets no more calls; it goes at the end of the frame.
   t.world().destroy(o);
   trace.clear();
   t.frames(1, 0.005);
-  EXPECT_EQ(trace, (std::vector<std::string>{"render", "overlay", "disable", "destroy", "frame_end"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"service", "render", "overlay", "disable", "destroy", "frame_end"}));
   t.engine().remove_system(sys);
 }
 

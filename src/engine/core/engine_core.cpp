@@ -81,6 +81,7 @@ void EngineCore::run_frame(double real_dt) {
     clock_->set_in_fixed_step(false);
   }
   world_->run_pending_starts();
+  for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->before_update();
   world_->update();
   world_->scheduler().resume_due();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->frame_update();

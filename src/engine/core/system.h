@@ -15,6 +15,9 @@ class EngineSystem {
   virtual void on_component_inactive(Component&) {}
   // Once per fixed step, after every behaviour's fixed step.
   virtual void fixed_step(float /*dt*/) {}
+  // Once per frame, after the fixed steps and the starts, before every behaviour's per-frame
+  // step (an SDK's main-thread work and due callbacks).
+  virtual void before_update() {}
   // Once per frame, after the per-frame steps and the due sequences (tweens).
   virtual void frame_update() {}
   // Once per frame after the after-frame steps: the 3D view, then the overlay GUI passes.
