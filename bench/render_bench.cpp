@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ads_screen.h"
 #include "app/autopilot.h"
 #include "app/game_types.h"
 #include "engine/core/log_service.h"
@@ -103,11 +102,9 @@ class Ride {
     window.drawable_size(dw, dh);
     renderer_->set_window(dw, dh);
     sw::install_gui_layers(engine_->gui(), engine_->ui(), engine_->assets(), *renderer_);
-    ads_screen_ = std::make_unique<sw::AdsScreen>(*engine_, *renderer_);
   }
   ~Ride() {
     if (renderer_) engine_->remove_system(*renderer_);
-    ads_screen_.reset();
     renderer_.reset();
     engine_.reset();
     std::filesystem::remove_all(scratch_);
@@ -145,7 +142,6 @@ class Ride {
   std::unique_ptr<sw::Engine> engine_;
   std::unique_ptr<sw::Autopilot> pilot_;
   std::unique_ptr<sw::Renderer> renderer_;
-  std::unique_ptr<sw::AdsScreen> ads_screen_;
 };
 
 void report(benchmark::State& state, const Ride& simple, const Ride& vr, double cpu_all_ms) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
+#include "engine/core/overlays.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
@@ -22,7 +23,6 @@
 #include "ride/course_geometry.h"
 #include "ride/rules/contacts.h"
 #include "ride/rules/steering.h"
-#include "sdk/ads_sandbox.h"
 #include "world/bear_handle.h"
 
 namespace sw {
@@ -44,7 +44,7 @@ constexpr double kTapGap = 0.8;        // seconds between taps, as a person woul
 constexpr double kFirstTap = 1.0;      // after a scene appears
 constexpr double kGameOverWait = 1.5;  // seconds the game-over screen is looked at before restarting
 constexpr double kPlanGap = 0.05;      // seconds between looks ahead: a person's eyes, not every frame
-constexpr double kAdLook = 1.5;        // seconds a full-screen ad is looked at before its X is tapped
+constexpr double kAdLook = 1.5;        // seconds an ad's close control is looked at before it is tapped
 
 float cell_x(int i) { return kLaneMin + kCell * static_cast<float>(i); }
 
@@ -99,16 +99,14 @@ bool Autopilot::looking_away(double now) {
 
 void Autopilot::close_full_screen_ad() {
   // A full-screen ad covers everything until its close control is tapped (headless runs close
-  // it by themselves); a player looks at it for a moment, then taps the X.
-  auto* sandbox = dynamic_cast<AdsSandbox*>(engine_.services().ads);
-  if (!sandbox) return;
+  // it by themselves); a player looks at the control for a moment once it is there, then taps it.
   double now = engine_.clock().unscaled_time();
-  for (const OnScreenAd& ad : sandbox->on_screen()) {
-    // A moment's look at it once its close control is there.
-    if (!ad.full_screen || now - ad.since < kAdLook || !sandbox->close_shown(ad, now - kAdLook)) continue;
-    Rect x = AdsSandbox::close_rect(engine_.screen().width(), engine_.screen().height());
-    return tap({x.x + x.width / 2, x.y + x.height / 2});
-  }
+  for (const auto& overlay : engine_.overlays().all())
+    for (const OverlayControl& control : overlay->controls()) {
+      if (control.name != "close" || now - control.since < kAdLook) continue;
+      const Rect& x = control.rect;
+      return tap({x.x + x.width / 2, x.y + x.height / 2});
+    }
 }
 
 void Autopilot::menu() {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/ads_screen.h"
 #include "app/autopilot.h"
 #include "app/data_dir.h"
 #include "app/game_types.h"
@@ -32,20 +31,18 @@
 namespace {
 
 // Everything a run needs, held together so that a host can keep it past main() (the browser).
-// Members go in reverse order: the ads screen, the renderer, the autopilot, the engine, the window.
+// Members go in reverse order: the renderer, the autopilot, the engine, the window.
 struct Game {
   sw::RunPlan plan;
   std::unique_ptr<sw::GlWindow> window;
   std::unique_ptr<sw::Engine> engine;
   std::unique_ptr<sw::Autopilot> autopilot;
   std::unique_ptr<sw::Renderer> renderer;
-  std::unique_ptr<sw::AdsScreen> ads_screen;
 
   Game() = default;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
   ~Game() {
-    ads_screen.reset();
     if (renderer) engine->remove_system(*renderer);
   }
 };
@@ -205,7 +202,6 @@ int start(int argc, char** argv) {
     }
     engine.add_system(*game->renderer);
     sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
-    game->ads_screen = std::make_unique<sw::AdsScreen>(engine, *game->renderer);
 #ifdef __EMSCRIPTEN__
     // The menu, the first scene, takes the back key as a question to quit, not as a pause.
     sw::BrowserOptions browser{.back_key_pauses = [&engine] { return engine.world().active_index() != 0; }};
@@ -228,10 +224,7 @@ int start(int argc, char** argv) {
     else
       engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
   }
-  if (game->renderer) {
-    sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
-    game->ads_screen = std::make_unique<sw::AdsScreen>(engine, *game->renderer);
-  }
+  if (game->renderer) sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
   return sw::run_headless(engine, plan, game->renderer.get());
 }
 

@@ -1,7 +1,7 @@
 // The local stand-in for the mobile ads SDK and the second ad network. Loads complete after the
 // latency with success or "No fill"; results and ad events arrive on a worker thread (or the main
 // thread) once their time has come on the engine's unscaled clock. Shown ads are kept as
-// on-screen items for the renderer and for tests.
+// on-screen items, which its overlay draws (sdk/sandbox_overlay.h).
 #pragma once
 
 #include <condition_variable>
@@ -85,8 +85,8 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   void show(std::string_view placement, std::function<void(std::string)> on_done) override;
 
   // Host side, main thread.
-  // Once per frame: waits for the last frame's deliveries, runs the posted actions, then hands
-  // the results and events that are due to the worker thread.
+  // Once per frame, before the game's updates: waits for the last frame's deliveries, runs the
+  // posted actions, then hands the results and events that are due to the worker thread.
   void update();
   // The app went to the background or came back; raised on the callback thread.
   void set_app_state(AppState state);

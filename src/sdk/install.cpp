@@ -7,14 +7,14 @@
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine_core.h"
-#include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
+#include "engine/core/overlays.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/system.h"
-#include "sdk/ads_cover.h"
 #include "sdk/ads_sandbox.h"
 #include "sdk/analytics_sink.h"
 #include "sdk/sandbox_dump.h"
+#include "sdk/sandbox_overlay.h"
 
 namespace sw {
 
@@ -55,8 +55,7 @@ void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
 
   auto tick = std::make_shared<SandboxTick>(sandbox);
   engine.add_system(*tick);
-  auto cover = std::make_shared<AdsCover>(sandbox, engine.input(), engine.screen(), engine.clock());
-  engine.add_system(*cover);
+  engine.overlays().add(std::make_shared<SandboxOverlay>(sandbox, engine.screen(), engine.clock()));
   engine.add_dump_section("ads", [weak = std::weak_ptr<AdsSandbox>(sandbox), &engine]() -> nlohmann::json {
     auto s = weak.lock();
     if (!s) return nlohmann::json::array();
@@ -64,7 +63,6 @@ void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
   });
 
   engine.own(tick);
-  engine.own(cover);
   engine.own(sandbox);
   engine.own(sink);
 }

@@ -8,8 +8,8 @@ namespace sw {
 class EngineCore;
 
 // Sets services().ads, .fallback_ads and .analytics, ticks the sandbox every frame before the
-// game's updates, adds its hold on the input while a full-screen ad is up and the state dump's
-// "ads" section, and keeps everything alive as long as the engine.
+// game's updates, adds its overlay (its ads on screen and their hold on the input) and the
+// state dump's "ads" section, and keeps everything alive as long as the engine.
 void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options);
 
 }  // namespace sw

@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "engine/core/asset_cache.h"
+#include "engine/core/overlays.h"
 #include "engine/render/stereo_layout.h"
 #include "engine/render/view_cover.h"
+#include "platform/overlay.h"
 #include "platform/render.h"
 #include "render/render_harness.h"
 
@@ -359,6 +361,27 @@ TEST_F(RenderScene, TextIsItsColourOverWhatIsBehindWithNothingAroundItsGlyphs) {
   EXPECT_GT(red, 2000);
   EXPECT_GT(blue, 10000);
   EXPECT_EQ(other, 0);
+}
+
+// An SDK's view: one rectangle of screen pixels.
+class PatchOverlay : public Overlay {
+ public:
+  void draw(OverlayPainter& p) override { p.fill({20, 10, 40, 30}, {1, 0, 0, 1}); }
+  bool holds_input() const override { return false; }
+  void tap(Vec2) override {}
+  std::vector<OverlayControl> controls() const override { return {}; }
+};
+
+TEST_F(RenderScene, AnSdkOverlayGoesAboveEveryLayerInScreenPixels) {
+  h.renderer().add_top_layer(1000, [](Canvas2D& c, const LayerContext&) { c.fill({0, 0, 320, 200}, {0, 1, 0, 1}); });
+  h.t().engine().overlays().add(std::make_shared<PatchOverlay>());
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    PixelImage img = h.frame(scale);
+    expect_near(img.pixel(21 * scale, 11 * scale), {1, 0, 0, 1}, "its top left");
+    expect_near(img.pixel(59 * scale, 39 * scale), {1, 0, 0, 1}, "its bottom right");
+    expect_near(img.pixel(61 * scale, 41 * scale), {0, 1, 0, 1}, "beside it");
+  }
 }
 
 TEST_F(RenderScene, EnlargedCaptureIsTwiceTheScreenSize) {

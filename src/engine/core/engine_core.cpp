@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
+#include "engine/core/overlays.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/random_service.h"
 #include "engine/core/scene_loader.h"
@@ -46,6 +47,7 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
   services_.scenes = world_.get();
   loader_ = std::make_unique<SceneLoader>(*world_, *registry_, *assets_, *log_);
   world_->set_loader(loader_.get());
+  overlays_ = std::make_unique<Overlays>(*input_, *screen_);
   prefs_->load();
 }
 
@@ -91,6 +93,7 @@ void EngineCore::run_frame(double real_dt) {
   world_->end_of_frame();
   prefs_->flush();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->frame_end();
+  overlays_->end_frame();
 }
 
 }  // namespace sw

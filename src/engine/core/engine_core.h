@@ -32,6 +32,7 @@ class ApplicationService;
 class AssetCache;
 class Registry;
 class SceneLoader;
+class Overlays;
 
 struct EngineConfig {
   std::filesystem::path assets_dir;  // holds scenes/build.json
@@ -64,6 +65,8 @@ class EngineCore {
   ScreenService& screen() { return *screen_; }
   ApplicationService& app() { return *app_; }
   AssetCache& assets() { return *assets_; }
+  // What SDKs draw over the game, and their hold on the input.
+  Overlays& overlays() { return *overlays_; }
 
   // Subsystems called by the frame loop, in the order added.
   void add_system(EngineSystem& system);
@@ -99,6 +102,7 @@ class EngineCore {
   std::unique_ptr<AssetCache> assets_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<Overlays> overlays_;
   std::vector<EngineSystem*> systems_;
   std::map<std::string, DumpSection> dump_sections_;
   std::vector<std::shared_ptr<void>> owned_;

@@ -16,12 +16,6 @@ namespace {
 
 constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 
-std::shared_ptr<Font> default_font(AssetCache& assets) {
-  auto file = assets.resolve(kDefaultFont);
-  if (!file || !std::filesystem::exists(*file)) return nullptr;  // the built-in line font then
-  return assets.load<Font>(kDefaultFont);
-}
-
 void draw_ui_item(Canvas2D& c, const UiDrawItem& item, const std::shared_ptr<Font>& fallback) {
   if (item.kind == UiDrawItem::Kind::Image) {
     c.image(item.rect, item.texture, item.color);
@@ -33,6 +27,12 @@ void draw_ui_item(Canvas2D& c, const UiDrawItem& item, const std::shared_ptr<Fon
 }
 
 }  // namespace
+
+std::shared_ptr<Font> default_font(AssetCache& assets) {
+  auto file = assets.resolve(kDefaultFont);
+  if (!file || !std::filesystem::exists(*file)) return nullptr;
+  return assets.load<Font>(kDefaultFont);
+}
 
 void install_gui_layers(const GuiSystem& gui, const UiSystem& ui, AssetCache& assets, Renderer& renderer) {
   auto font = default_font(assets);

@@ -6,8 +6,11 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/file_write.h"
 #include "engine/core/log_service.h"
+#include "engine/core/overlays.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
+#include "engine/render/gui_layers.h"
+#include "engine/render/overlay_painter.h"
 #include "engine/render/stereo_layout.h"
 #include "engine/render/view_cover.h"
 
@@ -400,6 +403,20 @@ void Renderer::draw_layers(Pass& pass) {
     if (gui_layer_) run_layer(gui_layer_, ctx);
   }
   for (const auto& [order, layer] : top_layers_) run_layer(layer, ctx);
+  draw_overlays(ctx);
+}
+
+void Renderer::draw_overlays(const LayerContext& ctx) {
+  const auto& overlays = engine_.overlays().all();
+  if (overlays.empty()) return;
+  if (!overlay_font_) overlay_font_ = default_font(engine_.assets());
+  // In screen pixels: the canvas transform takes them to the target.
+  run_layer(
+      [&](Canvas2D& c, const LayerContext&) {
+        CanvasOverlayPainter painter(c, *overlay_font_);
+        for (const auto& overlay : overlays) overlay->draw(painter);
+      },
+      ctx);
 }
 
 PixelImage Renderer::read_back(const gl::RenderTarget& target) const {

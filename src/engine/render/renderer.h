@@ -1,6 +1,7 @@
 // The engine's renderer: draws every active camera's view, the view covers, the screen canvas, the
-// overlay GUI and whatever else is registered as a layer on top, into an offscreen target that the
-// host shows in its window or keeps as a screenshot. Needs a current OpenGL 3.3 (or GLES 3) context.
+// overlay GUI, whatever else is registered as a layer on top and, above all of it, the SDKs'
+// overlays (ads), into an offscreen target that the host shows in its window or keeps as a
+// screenshot. Needs a current OpenGL 3.3 (or GLES 3) context.
 #pragma once
 
 #include <cstdint>
@@ -124,6 +125,8 @@ class Renderer : public EngineSystem {
   void run_layer(const Layer& layer, const LayerContext& ctx);
   // The view covers over `area` (target pixels, y down) of the bound target of that size.
   void draw_covers(int target_width, int target_height, const Rect& area);
+  // The engine's overlays over the whole screen, the last added on top.
+  void draw_overlays(const LayerContext& ctx);
   Lighting lighting() const;
   PixelImage read_back(const gl::RenderTarget& target) const;
   StereoCamera* stereo_of(const Camera& camera) const;
@@ -155,6 +158,8 @@ class Renderer : public EngineSystem {
   bool in_window_ = false;                            // this frame went straight into the window
   bool any_stereo_ = false;
   FrameStats stats_;
+  // The overlays' font, looked up when first needed (null: the built-in line font).
+  std::optional<std::shared_ptr<Font>> overlay_font_;
 };
 
 }  // namespace sw
