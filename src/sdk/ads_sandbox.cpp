@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/background_task.h"
+#include "platform/background_task.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -22,8 +22,8 @@ SandboxOptions on_threads_available(SandboxOptions options) {
 
 }  // namespace
 
-AdsSandbox::AdsSandbox(const Time& clock, Log& log, SandboxOptions options, uint64_t seed)
-    : clock_(clock), log_(log), options_(on_threads_available(options)), random_(seed) {
+AdsSandbox::AdsSandbox(const Time& clock, Log& log, SandboxOptions options, std::unique_ptr<Random> draws)
+    : clock_(clock), log_(log), options_(on_threads_available(options)), random_(std::move(draws)) {
   if (options_.worker_thread) worker_ = std::thread([this] { worker_loop(); });
 }
 
@@ -45,11 +45,11 @@ void AdsSandbox::schedule(double delay, std::function<bool()> apply, std::functi
 bool AdsSandbox::draw(double chance) {
   if (chance >= 1) return true;
   if (chance <= 0) return false;
-  return random_.value() < chance;
+  return random_->value() < chance;
 }
 
 // Micro-units of US dollars, like a real network's estimate for one impression.
-AdValue AdsSandbox::draw_paid() { return {"USD", static_cast<int64_t>(random_.range(1000, 50000))}; }
+AdValue AdsSandbox::draw_paid() { return {"USD", static_cast<int64_t>(random_->range(1000, 50000))}; }
 
 uint64_t AdsSandbox::put_on_screen(OnScreenAd item) {
   item.id = next_item_++;

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/random_service.h"
 #include "platform/ads_sdk.h"
 #include "platform/fallback_ads.h"
 #include "platform/math.h"
+#include "platform/random.h"
 #include "sdk/sandbox_options.h"
 
 namespace sw {
@@ -57,7 +57,8 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   static constexpr const char* kNetwork = "sandbox";
   static constexpr const char* kFallbackNetwork = "fallback";
 
-  AdsSandbox(const Time& clock, Log& log, SandboxOptions options, uint64_t seed);
+  // `draws`: fill and paid draws, a stream of the sandbox's own.
+  AdsSandbox(const Time& clock, Log& log, SandboxOptions options, std::unique_ptr<Random> draws);
   ~AdsSandbox() override;
   AdsSandbox(const AdsSandbox&) = delete;
   AdsSandbox& operator=(const AdsSandbox&) = delete;
@@ -168,8 +169,8 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   Log& log_;
   const SandboxOptions options_;
 
-  mutable std::mutex mutex_;  // everything below except the worker's queue
-  RandomService random_;      // fill and paid draws, seeded like the game
+  mutable std::mutex mutex_;        // everything below except the worker's queue
+  std::unique_ptr<Random> random_;  // fill and paid draws
   std::vector<Job> jobs_;
   uint64_t next_order_ = 0;
   std::vector<OnScreenAd> on_screen_;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/line_file.h"
+#include "platform/line_file.h"
 #include "platform/log.h"
 #include "platform/time.h"
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/background_task.h"
 #include "platform/analytics.h"
+#include "platform/background_task.h"
 
 namespace sw {
 

@@ -9,6 +9,7 @@
 #include "engine/core/engine_core.h"
 #include "engine/core/log_service.h"
 #include "engine/core/overlays.h"
+#include "engine/core/random_service.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/system.h"
 #include "sdk/ads_sandbox.h"
@@ -41,7 +42,7 @@ void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
   // In a window a full-screen ad waits for its player; headless runs have none to tap its X.
   SandboxOptions o = options;
   if (!engine.config().headless) o.closes_by_itself = false;
-  auto sandbox = std::make_shared<AdsSandbox>(engine.clock(), engine.log(), o, seed);
+  auto sandbox = std::make_shared<AdsSandbox>(engine.clock(), engine.log(), o, std::make_unique<RandomService>(seed));
   auto sink = std::make_shared<AnalyticsSink>(engine.config().data_dir, engine.clock(), engine.log());
 
   Services& services = engine.services();

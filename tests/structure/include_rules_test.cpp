@@ -3,6 +3,7 @@
 // so only this keeps <SDL.h> or <nlohmann/json.hpp> out of the platform and the game code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,10 @@ struct Rule {
   std::string layer;                     // folder under src/ whose files the rule holds for
   std::vector<std::string> may_include;  // folders (or single headers) under src/ besides its own
   bool standard_library_only = false;    // no other <...> header: no engine or system library
+  // Where the layer plugs into the engine (files under src/, without their extension), and the
+  // folders those may include besides.
+  std::vector<std::string> plug_ins = {};
+  std::vector<std::string> plug_ins_may_include = {};
 };
 
 // Why an include breaks its file's rule, or nothing when it keeps it.
@@ -82,12 +87,16 @@ std::optional<std::string> broken(const Rule& rule, const Include& inc) {
       return "only the standard library may come in <...>";
     return std::nullopt;
   }
+  std::vector<std::string> folders{rule.layer};
+  folders.insert(folders.end(), rule.may_include.begin(), rule.may_include.end());
+  const std::string stem = std::filesystem::path(inc.file).replace_extension().generic_string();
+  if (std::find(rule.plug_ins.begin(), rule.plug_ins.end(), stem) != rule.plug_ins.end())
+    folders.insert(folders.end(), rule.plug_ins_may_include.begin(), rule.plug_ins_may_include.end());
   std::string target = folder_of(inc.path);
-  if (under(target, rule.layer)) return std::nullopt;
-  for (const auto& allowed : rule.may_include)
+  for (const auto& allowed : folders)
     if (under(target, allowed) || inc.path == allowed) return std::nullopt;
-  std::string allowed = rule.layer;
-  for (const auto& a : rule.may_include) allowed += ", " + a;
+  std::string allowed = folders.front();
+  for (size_t i = 1; i < folders.size(); ++i) allowed += ", " + folders[i];
   return "it may include " + allowed + " only";
 }
 
@@ -102,6 +111,9 @@ const std::vector<Rule> kRules{
     {"frontend", {"platform", "game", "ads"}, true},
     // The core depends on nothing above it: no module, no composition, no host.
     {"engine/core", {"platform"}, false},
+    // The SDK stand-ins see what a phone's SDKs see, the platform's interfaces; only their
+    // installer sees the engine's core, where it plugs them in.
+    {"sdk", {"platform"}, false, {"sdk/install"}, {"engine/core"}},
 };
 
 std::vector<std::string> breaks(const std::vector<Include>& includes) {
@@ -159,6 +171,18 @@ TEST(IncludeRules, BreaksAreFoundAndNamed) {
       {{"engine/core/prefs_store.cpp", 1, "unistd.h", true}, false},
       {{"engine/host/sdl_host.cpp", 1, "engine/engine.h", false}, false},
       {{"sdk/install.cpp", 1, "app/options.h", false}, true},
+      {{"sdk/install.cpp", 1, "engine/core/engine_core.h", false}, false},
+      {{"sdk/install.h", 1, "engine/core/system.h", false}, false},
+      {{"sdk/install.cpp", 1, "engine/engine.h", false}, true},
+      {{"sdk/install.cpp", 1, "engine/render/renderer.h", false}, true},
+      {{"sdk/install.cpp", 1, "engine/host/sdl_host.h", false}, true},
+      {{"sdk/installer.cpp", 1, "engine/core/engine_core.h", false}, true},
+      {{"sdk/ads_sandbox.h", 1, "engine/core/random_service.h", false}, true},
+      {{"sdk/sandbox_overlay.cpp", 1, "platform/overlay.h", false}, false},
+      {{"sdk/sandbox_overlay.cpp", 1, "engine/gui/gui_system.h", false}, true},
+      {{"sdk/ads_sandbox.cpp", 1, "game/object_names.h", false}, true},
+      {{"sdk/ads_sandbox.cpp", 1, "ads/ads_controller.h", false}, true},
+      {{"sdk/sandbox_dump.cpp", 1, "nlohmann/json.hpp", true}, false},
       {{"app/main.cpp", 1, "app/options.h", false}, false},
   };
   for (const Case& c : cases) {

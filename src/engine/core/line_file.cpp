@@ -1,4 +1,4 @@
-#include "engine/core/line_file.h"
+#include "platform/line_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "engine/core/prefs_store_writer.h"
 
-#include "engine/core/background_task.h"
 #include "engine/core/file_lock.h"
 #include "engine/core/file_write.h"
+#include "platform/background_task.h"
 
 namespace sw {
 
