@@ -332,7 +332,8 @@ def controls(p, w, h, groups):
             elif k == "stick":
                 pad_stick(p, (x, top, x + kw, top + cap))
             elif k.startswith("pad:"):
-                pad_button(p, (x, top, x + kw, top + cap), k[4:], "red")
+                # A gamepad's A is green, its B red.
+                pad_button(p, (x, top, x + kw, top + cap), k[4:], "green_btn" if k[4:] == "A" else "red")
             elif k.startswith("touch:"):
                 screen_half(p, (x, top, x + kw, top + cap), k[6:])
             elif k == "pause":
@@ -459,7 +460,10 @@ def draw_logo(p, w, h, recipe):
 
 def draw_success(p, w, h, recipe):
     p.rrect((6, 6, w - 6, h - 6), w * 0.06, fill=col("night", 170))
-    cx, cy, r = w / 2, h * 0.34, w * 0.26
+    # With a board for the run's results below (`results`: where it starts, a share of the
+    # height), the medal and the lines move up to make room.
+    board = recipe.get("results")
+    cx, cy, r = (w / 2, h * 0.19, w * 0.16) if board else (w / 2, h * 0.34, w * 0.26)
     for i in range(16):
         a = 2 * math.pi * i / 16
         p.poly([(cx, cy), (cx + math.cos(a - 0.1) * r * 2.2, cy + math.sin(a - 0.1) * r * 2.2),
@@ -476,9 +480,12 @@ def draw_success(p, w, h, recipe):
         rr = r * (0.5 if i % 2 == 0 else 0.22)
         star.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
     p.poly(star, fill=col("white"))
+    top, step, size = (0.375, 0.062, 0.85) if board else (0.66, 0.1, 1)
     for i, line in enumerate(recipe["lines"]):
-        p.fit_text((w / 2, h * (0.66 + i * 0.1)), line, w * (0.15 if i == 0 else 0.1), w * 0.88,
+        p.fit_text((w / 2, h * (top + i * step)), line, w * (0.15 if i == 0 else 0.1) * size, w * 0.88,
                    fill="gold" if i == 0 else "white", edge="ink", edge_w=w * 0.012)
+    if board:
+        dark_panel(p, (w * 0.05, h * board, w * 0.95, h * 0.96), w * 0.04, 210)
 
 
 def draw_medal(p, w, h, recipe):
@@ -645,7 +652,8 @@ def draw_controls(p, w, h, recipe):
 
 
 def draw_flat_panel(p, w, h, recipe):
-    p.rrect((2, 2, w - 2, h - 2), h * 0.25, fill=col("night", 170), outline=col(recipe.get("edge", "moss")), width=3)
+    p.rrect((2, 2, w - 2, h - 2), recipe.get("radius", h * 0.25), fill=col("night", 170),
+            outline=col(recipe.get("edge", "moss")), width=3)
 
 
 KINDS = {

@@ -39,19 +39,35 @@ def segment(index, name, position, marker_tag, extra=()):
     return {"name": name, "transform": {"position": position}, "components": [], "children": children + list(extra)}
 
 
-def text(name, y):
-    return {"name": name, "components": [
-        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
-         "position": [40, y], "size": [300, 40]},
-        {"type": "Text", "font": FONT, "font_size": 34, "color": [1, 1, 1, 1]}]}
+# The VR HUD's values, large enough to read in each eye of a phone in a viewer: each eye shows the
+# whole canvas across most of its half of the screen.
+VR_FONT = 56
+VR_ROW = 72
 
 
-def mission_panel(name, y):
+def placed(x, y, w, h):
+    return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+            "position": [x, y], "size": [w, h]}
+
+
+def text(name, x, y):
     return {"name": name, "components": [
-        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
-         "position": [900, y], "size": [300, 60]},
+        placed(x, y, 330, VR_ROW),
+        {"type": "Text", "font": FONT, "font_size": VR_FONT, "color": [1, 1, 1, 1], "alignment": 3}]}
+
+
+def icon(name, picture, x, y):
+    """A value's icon, as the Simple HUD draws it beside the same value."""
+    return {"name": name, "components": [
+        placed(x, y + 6, 50, 60),
+        {"type": "Image", "sprite": "textures/ride/" + picture, "color": [1, 1, 1, 1], "raycast_target": False}]}
+
+
+def mission_panel(name, picture):
+    return {"name": name, "components": [
+        placed(860, 24, 400, VR_ROW + 24),
         {"type": "Image", "sprite": "textures/ride/vr_panel.png", "color": [1, 1, 1, 1]}],
-        "children": [text("Text", 10)]}
+        "children": [icon("Icon", picture, 20, 12), text("Text", 86, 12)]}
 
 
 def style(picture=None, size=0, color=(1, 1, 1, 1), align=4):
@@ -91,19 +107,26 @@ def controller():
     for name in ["kala", "gstart_bg", "new_game", "redf", "bluf", "readyy", "goo", "successs", "gover", "gpaused",
                  "gpTxt", "goTxt", "title", "saadaLevel", "saadaKhabba", "saadaSajja", "saadaLine", "saadaDistance",
                  "saadaHealth", "saadaSpeed", "saadaFlagIconRed", "saadaFlagIconBlue", "saadaDistanceIcon", "ishara",
-                 "ishara_ungli"]:
+                 "ishara_ungli", "natija_bg"]:
         fields[name] = tex + name + ".png"
     fields.update({
         "pause": style(tex + "button_pause.png"),
         "menu": style(tex + "button_menu.png"),
         "restart": style(tex + "button_restart.png"),
         "resume": style(tex + "button_resume.png"),
-        "ls_laal": style(None, 24, (0.9, 0.15, 0.15, 1), 3),
-        "ls_neela": style(None, 24, (0.15, 0.3, 0.9, 1), 3),
-        "new_ls": style(None, 24, (0.1, 0.1, 0.1, 1), 3),
-        "ls_score": style(None, 18, (1, 1, 1, 1), 4),
-        "ls_scoreLevel": style(None, 36, (0.1, 0.1, 0.1, 1), 4),
-        "loadText": style(None, 28, (1, 1, 1, 1), 4),
+        # Sizes in canvas units, read on the smallest phones: a value's digits and a text's
+        # capitals stay at least 12 and 10 points tall where the canvas is shown at 0.45 points a
+        # unit (640 x 360 points).
+        "ls_laal": style(None, 36, (0.9, 0.15, 0.15, 1), 3),
+        "ls_neela": style(None, 36, (0.15, 0.3, 0.9, 1), 3),
+        "new_ls": style(None, 36, (0.1, 0.1, 0.1, 1), 3),
+        "ls_score": style(None, 44, (1, 1, 1, 1), 4),
+        "ls_scoreLevel": style(None, 46, (0.1, 0.1, 0.1, 1), 4),
+        "loadText": style(None, 36, (1, 1, 1, 1), 4),
+        "natija_label": style(None, 36, (0.96, 0.91, 0.8, 1), 3),
+        "natija_value": style(None, 44, (1, 1, 1, 1), 5),
+        "natija_end": style(None, 36, (1, 0.62, 0.3, 1), 4),
+        "natija_new": style(None, 44, (0.98, 0.78, 0.2, 1), 4),
     })
     return {"type": "controller", **fields}
 
@@ -148,12 +171,17 @@ def scene():
     # A screen canvas: the stereo camera shows it in front of each eye.
     # A dark board behind the running values, so they read against the sky.
     board = {"name": "StatsBoard", "components": [
-        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
-         "position": [20, 30], "size": [330, 210]},
+        placed(20, 24, 440, 4 * VR_ROW + 24),
         {"type": "Image", "sprite": "textures/ride/vr_panel.png", "color": [1, 1, 1, 1], "raycast_target": False}]}
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 0}], "children": [board,
-        text("LevelText", 40), text("SpeedText", 90), text("DistanceText", 140), text("HealthText", 190),
-        mission_panel("MissionDistance", 40), mission_panel("MissionBlue", 40), mission_panel("MissionRed", 40)]}
+    rows = [("Level", "saadaLevel.png"), ("Speed", "saadaSpeed.png"), ("Distance", "saadaDistance.png"),
+            ("Health", "saadaHealth.png")]
+    values = []
+    for i, (what, picture) in enumerate(rows):
+        y = 36 + i * VR_ROW
+        values += [icon(what + "Icon", picture, 40, y), text(what + "Text", 106, y)]
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "render_mode": 0}], "children": [board, *values,
+        mission_panel("MissionDistance", "saadaDistanceIcon.png"), mission_panel("MissionBlue", "saadaFlagIconBlue.png"),
+        mission_panel("MissionRed", "saadaFlagIconRed.png")]}
     # The same ads settings as the menu's; whichever scene comes first keeps its copy.
     ads = {"name": "AdsManager", "components": [
         # Bottom left: clear of the HUD's columns and of the pause and game-over panels on the right.

@@ -54,6 +54,8 @@ Engine::Engine(EngineConfig config) : EngineCore(std::move(config)) {
   add_system(*stereo_screen_);
   ui_->set_pointer_map([this](Vec2 p) { return stereo_screen_->layers_point(p); });
   gui_->set_pointer_map([this](Vec2 p) { return stereo_screen_->layers_point(p); });
+  ui_->set_shown_in_eyes([this] { return stereo_screen_->layout().has_value(); });
+  gui_->set_shown_in_eyes([this] { return stereo_screen_->layout().has_value(); });
   add_dump_section("gui", [this] { return gui_->dump(); });
   add_dump_section("ui", [this] { return ui_->dump(); });
 }

@@ -3,15 +3,18 @@
 // pass draws; a button reports its click in the pass of the pointer release.
 //
 //   void on_gui() override {
-//     gui().set_matrix(Mat4::scale({screen().width() / 1280.0f, screen().height() / 800.0f, 1}));
+//     CanvasFit fit = CanvasFit::into(gui().safe_area(), {1280, 800});  // platform/canvas_fit.h
+//     gui().set_matrix(fit.matrix());
 //     gui().draw_texture({0, 0, 1280, 115}, band);
-//     if (gui().button({1212, 10, 70, 70}, "", pause_style, "pause")) pause();
+//     if (gui().button(fit.anchored({1180, 10, 90, 90}, CanvasFit::kTopRight), "", pause_style, "pause")) pause();
 //     gui().label({0, 185, 80, 20}, "12.5 Km", score_style);
 //   }
 //
 // Coordinates: pixels of the screen with the origin at the top-left corner and y pointing down,
 // taken through the GUI matrix. The matrix is reset to identity before each behaviour's on_gui.
 // Text is never clipped or wrapped: it overflows its rectangle, placed by the style's alignment.
+// A button takes taps over its rectangle grown to at least 48 x 48 points, so a small one is as
+// easy to hit as a large one; controls are laid out with that much room between them.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +85,9 @@ class Gui {
   // Transform from GUI coordinates to screen pixels (y down); scale and offset only.
   virtual const Mat4& matrix() const = 0;
   virtual void set_matrix(const Mat4& m) = 0;
+  // Where controls and text belong on the GUI's screen (pixels, y down): the screen's safe area
+  // over the screen; all of it while a stereo camera shows the GUI in front of each eye.
+  virtual Rect safe_area() const = 0;
 
   // The event of the current pass.
   virtual GuiEventType event_type() const = 0;

@@ -114,6 +114,7 @@ class Component {
   Time& time() const { return *services().time; }
   Input& input() const { return *services().input; }
   Prefs& prefs() const { return *services().prefs; }
+  Records& records() const { return *services().records; }
   Log& log() const { return *services().log; }
   Random& random() const { return *services().random; }
   Screen& screen() const { return *services().screen; }

@@ -6,6 +6,7 @@ namespace sw {
 class Time;
 class Input;
 class Prefs;
+class Records;
 class Log;
 class Random;
 class Screen;
@@ -25,6 +26,7 @@ struct Services {
   Time* time = nullptr;
   Input* input = nullptr;
   Prefs* prefs = nullptr;
+  Records* records = nullptr;  // the longest rides
   Log* log = nullptr;
   Random* random = nullptr;
   Screen* screen = nullptr;

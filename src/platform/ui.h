@@ -2,8 +2,11 @@
 //
 // A Canvas component makes its object the root of a UI tree. Every object below it is a UI
 // element: a RectTransform places it inside its parent's rectangle (an object without one fills
-// its parent's rectangle). Canvas units: the canvas is reference_size units wide and high,
-// origin at the top-left, y down, stretched to the screen on each axis.
+// its parent's rectangle). Canvas units: origin at the top-left, y down; a screen canvas is laid
+// out for reference_size and scaled uniformly into the screen's safe area (canvas_fit.h), so its
+// rectangle is reference_size on one axis and longer on the other, and anchors keep each element
+// at its edge or corner. A backdrop marked fill_screen reaches past the safe area to the screen's
+// edges. A button takes taps over its images grown to at least 48 x 48 points.
 //
 // Drawing order is hierarchy order (children over their parents, later siblings over earlier
 // ones); canvases by sort_order. A Button takes pointer clicks on the images of its object and
@@ -38,7 +41,7 @@ class Canvas : public Component {
         .field("world_scale", &Canvas::world_scale);
   }
   CanvasMode render_mode = CanvasMode::ScreenOverlay;
-  Vec2 reference_size{1280, 800};  // canvas units, stretched to the screen
+  Vec2 reference_size{1280, 800};  // canvas units the layout is made for
   int32_t sort_order = 0;          // higher draws later, on top
   float world_scale = 0.01f;       // world units per canvas unit (WorldSpace)
 };
@@ -55,14 +58,16 @@ class RectTransform : public Component {
         .field("anchor_max", &RectTransform::anchor_max)
         .field("pivot", &RectTransform::pivot)
         .field("position", &RectTransform::position)
-        .field("size", &RectTransform::size);
+        .field("size", &RectTransform::size)
+        .field("fill_screen", &RectTransform::fill_screen);
   }
   bool has_enabled_flag() const override { return false; }
   Vec2 anchor_min{0.5f, 0.5f};
   Vec2 anchor_max{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  Vec2 position;        // from the anchor box's pivot point to this rectangle's pivot
-  Vec2 size{100, 100};  // added to the anchor box's size
+  Vec2 position;             // from the anchor box's pivot point to this rectangle's pivot
+  Vec2 size{100, 100};       // added to the anchor box's size
+  bool fill_screen = false;  // placed in the whole screen, notch included, rather than in its parent
 
   // This rectangle inside the given parent rectangle.
   Rect place_in(const Rect& parent) const;

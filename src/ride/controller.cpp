@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/records.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -89,6 +90,10 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("isloading", &controller::isloading)
       .field("iscomplete", held(&RunState::iscomplete))
       .field("hit_cost", &controller::hit_cost)
+      .field("natija_dis", &controller::natija_dis)
+      .field("natija_best", &controller::natija_best)
+      .field("naya_record", &controller::naya_record)
+      .field("khatam_wajah", &controller::khatam_wajah)
       .field("cnvs", &controller::cnvs)
       .field("lvl_txt", &controller::lvl_txt)
       .field("speed_txt", &controller::speed_txt)
@@ -151,6 +156,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("saadaDistanceIcon", &controller::saadaDistanceIcon)
       .field("ishara", &controller::ishara)
       .field("ishara_ungli", &controller::ishara_ungli)
+      .field("natija_bg", &controller::natija_bg)
       .field("pause", &controller::pause)
       .field("menu", &controller::menu)
       .field("restart", &controller::restart)
@@ -161,6 +167,10 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("ls_score", &controller::ls_score)
       .field("ls_scoreLevel", &controller::ls_scoreLevel)
       .field("loadText", &controller::loadText)
+      .field("natija_label", &controller::natija_label)
+      .field("natija_value", &controller::natija_value)
+      .field("natija_end", &controller::natija_end)
+      .field("natija_new", &controller::natija_new)
       // Everything the run uses unconditionally; the ads service and the body parts come at run time.
       .require({"mat",          "cnvs",        "lvl_txt", "speed_txt", "dis_txt",       "health_txt",   "msn_dis_txt",
                 "msn_blue_txt", "msn_red_txt", "msn_dis", "msn_blue",  "msn_red",       "pehla_tota",   "dusra_tota",
@@ -249,7 +259,6 @@ void controller::ttt_false() {
   enter(RunPhase::Riding);
   if (rb) rb->set_constraints(kFreezeRotation);
   game_object().send_message("chootia");
-  set_active(cnvs, mood);
   if (anim) {
     anim->clip = sk;
     anim->play();
@@ -402,6 +411,7 @@ void controller::OnGameComplete() {
 
 Sequence controller::kuta_jeet_gya() {
   enter(RunPhase::Success);
+  note_results();
   level += 1;
   start_sequence(mc_false());
   store_best();
@@ -440,6 +450,7 @@ Sequence controller::game_over() {
   time().set_time_scale(0);
   if (rb) rb->set_velocity({0, 0, 0});
   enter(RunPhase::Failed);
+  note_results();
   co_await real_seconds(0.3);
   OnAnalyticsEvents("LevelFailed", level);
   co_await real_seconds(0.5);
@@ -455,6 +466,17 @@ Sequence controller::game_over() {
     ShowAds(RideAdCue::ShowBanners);
     level = 1;
   }
+}
+
+void controller::note_results() {
+  // A completion overturned by the creature keeps the results (and the record) it took.
+  if (results_taken_) return;
+  results_taken_ = true;
+  const float before = prefs().get_float(pref::best, 0);
+  natija_dis = dis;
+  naya_record = dis > 0 && dis > before;
+  natija_best = naya_record ? dis : before;
+  if (services().records) records().enter(dis, level, mood ? 1 : 0);
 }
 
 void controller::store_best() {
@@ -487,6 +509,8 @@ void controller::ShowAds(int32_t type) {
 void controller::enter(RunPhase next) {
   sw::enter(*this, next);
   static_cast<RunFlags&>(*this) = flags_of(*this);
+  // The VR HUD is the riding screen's: hidden under the pause and end screens, never stale.
+  set_active(cnvs, mood && phase() == RunPhase::Riding);
 }
 
 }  // namespace sw

@@ -27,6 +27,9 @@
 
 namespace sw {
 
+// What ended a failed run, as its game-over screen says.
+enum class RunEnd : int32_t { None, Health, Creature, Course };
+
 // The run's state and its flags are the controller's own fields, reflected by their names.
 class controller : public Behaviour, public RunState, public RunFlags {
  public:
@@ -56,6 +59,11 @@ class controller : public Behaviour, public RunState, public RunFlags {
   bool isloading = false;         // loading overlay
   float hit_cost = 0;             // health the last hurdle hit cost: its flash and shake scale by it
   double hit_time = -1;           // unscaled time of that hit; negative: none yet
+  // The run's results, taken as it ends, for the end screens.
+  float natija_dis = 0;                // the distance ridden
+  float natija_best = 0;               // the best ride with this one
+  bool naya_record = false;            // this ride raised the best
+  RunEnd khatam_wajah = RunEnd::None;  // what ended it, when it failed
 
   // Scene references.
   Ref<GameObject> cnvs;  // VR HUD canvas
@@ -85,8 +93,11 @@ class controller : public Behaviour, public RunState, public RunFlags {
       saadaFlagIconBlue, saadaDistanceIcon;
   std::shared_ptr<Texture> ishara;        // how to steer and pause, for a player who has nothing to tilt
   std::shared_ptr<Texture> ishara_ungli;  // the same for a player who steers with a finger
+  std::shared_ptr<Texture> natija_bg;     // the board under the results in the VR layout
   // Overlay styles.
   GuiStyle pause, menu, restart, resume, ls_laal, ls_neela, new_ls, ls_score, ls_scoreLevel, loadText;
+  // The results' names, values, what ended the run and "NEW BEST".
+  GuiStyle natija_label, natija_value, natija_end, natija_new;
 
   // Ids of the overlay's buttons in the GUI's draw list.
   static constexpr std::string_view kPauseButton = "pause", kMenuButton = "menu", kRestartButton = "restart",
@@ -136,6 +147,8 @@ class controller : public Behaviour, public RunState, public RunFlags {
   void show_flags(const std::vector<std::shared_ptr<Material>>& materials);
   void pause_run();
   void store_best();
+  // The results as the run ends, and the ride entered in the records.
+  void note_results();
   void play(const std::shared_ptr<AudioClip>& clip);
   void set_cover_alpha(float a);
 
@@ -154,6 +167,8 @@ class controller : public Behaviour, public RunState, public RunFlags {
   // A hit that cost health is felt: the view's edges flash and it shakes, more for a bigger cost.
   void feel_hit(float cost);
   void move_segment_ahead(const Ref<GameObject>& moved, const Ref<GameObject>& behind);
+
+  bool results_taken_ = false;  // note_results has run for this run
 };
 
 }  // namespace sw

@@ -15,7 +15,15 @@ namespace sw {
 void controller::on_trigger_enter(Collider& other) {
   const GameObject& o = other.game_object();
   SharedDraws draws(random());
-  for (const ContactRule* rule : contacts_of(o.tag(), o.name())) act_on(meet(*this, *rule, draws));
+  for (const ContactRule* rule : contacts_of(o.tag(), o.name())) {
+    const ContactEffect effect = meet(*this, *rule, draws);
+    // The first contact that fails the run is what ended it.
+    if (effect.fail && khatam_wajah == RunEnd::None && can_fail(*this))
+      khatam_wajah = rule->contact == Contact::Hurdle     ? RunEnd::Health
+                     : rule->contact == Contact::Creature ? RunEnd::Creature
+                                                          : RunEnd::Course;
+    act_on(effect);
+  }
 }
 
 void controller::act_on(const ContactEffect& e) {

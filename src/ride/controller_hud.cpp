@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/canvas_fit.h"
 #include "platform/number_text.h"
 #include "platform/screen.h"
 #include "ride/controller.h"
@@ -50,26 +51,49 @@ class Line {
   size_t size_ = 0;
 };
 
-Rect right_eye(Rect left) { return {left.x + kEyeWidth, left.y, left.width, left.height}; }
+// What ended a failed run, as the game-over screen says it.
+std::string_view ended_by(RunEnd end) {
+  switch (end) {
+    case RunEnd::Health:
+      return "OUT OF HEALTH";
+    case RunEnd::Creature:
+      return "RAN INTO THE CREATURE";
+    case RunEnd::Course:
+      return "LEFT THE COURSE";
+    case RunEnd::None:
+      break;
+  }
+  return {};
+}
 
-// One pass of drawing for one controller.
+// One pass of drawing for one controller, on a canvas fitted to the GUI's safe area: the
+// reference layout's elements keep to their corners and edges, the backdrops fill the screen.
 class Hud {
  public:
-  Hud(controller& c, Gui& g, const Input& input)
-      : c_(c), g_(g), tilt_(input.has_accelerometer()), finger_(input.steers_by_touch()) {}
+  Hud(controller& c, Gui& g, const Input& input, const CanvasFit& fit, const Rect& whole_screen)
+      : c_(c),
+        g_(g),
+        fit_(fit),
+        screen_(whole_screen),
+        tilt_(input.has_accelerometer()),
+        finger_(input.steers_by_touch()) {}
 
-  // Simple layout: once; VR layout: in the left half, then in the right.
+  // The band across the top of the screen, down to the reference's 115.
+  void band() { g_.draw_texture({screen_.x, screen_.y, screen_.width, 115 - screen_.y}, c_.kala); }
+
+  // Simple layout: once, kept in the middle; VR layout: in the left eye's half, then in the right.
   void twice(Rect simple, Rect left, const std::shared_ptr<Texture>& texture) {
     if (!c_.mood) {
-      g_.draw_texture(simple, texture);
+      g_.draw_texture(at(simple, CanvasFit::kCentre), texture);
       return;
     }
-    g_.draw_texture(left, texture);
-    g_.draw_texture(right_eye(left), texture);
+    g_.draw_texture(eye(left, 0), texture);
+    g_.draw_texture(eye(left, 1), texture);
   }
 
   void mission() {
-    g_.draw_texture({0, 0, 1280, 800}, c_.gstart_bg);
+    g_.draw_texture(screen_, c_.gstart_bg);
+    g_.draw_texture(at({387, 12, 506, 216}, CanvasFit::kTop), c_.title);
     twice({320, 400, 640, 232}, {0, 400, 640, 232}, c_.new_game);
     twice({591, 650, 97, 129}, {271, 650, 97, 129}, c_.wnum);
     const std::shared_ptr<Texture>* icon = nullptr;
@@ -99,7 +123,7 @@ class Hud {
     if (style) twice_label(simple_text, left_text, text.view(), *style);
     // Between the title and the mission, clear of the banners' corners.
     if (!tilt_)
-      twice({320, 258, 640, 130}, {48, 270, 544, 110}, finger_ && c_.ishara_ungli ? c_.ishara_ungli : c_.ishara);
+      twice({240, 258, 800, 130}, {20, 276, 600, 98}, finger_ && c_.ishara_ungli ? c_.ishara_ungli : c_.ishara);
   }
 
   void running() {
@@ -107,67 +131,131 @@ class Hud {
       canvas_texts();
       return;
     }
+    constexpr Vec2 left = CanvasFit::kTopLeft, right = CanvasFit::kTopRight;
     // The pause takes effect at once, but this pass still draws the whole HUD.
-    if (control({1212, 10, 70, 70}, c_.pause, controller::kPauseButton)) c_.on_pause_control();
-    g_.draw_texture({10, 10, 100, 100}, c_.saadaLevel);
-    g_.label({10, 10, 100, 100}, Line().integer(controller::level).view(), c_.ls_scoreLevel);
-    g_.draw_texture({0, 120, 100, 200}, c_.saadaKhabba);
-    g_.draw_texture({0, 219, 100, 2}, c_.saadaLine);
-    g_.draw_texture({1180, 120, 100, 200}, c_.saadaSajja);
-    g_.draw_texture({1180, 219, 100, 2}, c_.saadaLine);
-    g_.draw_texture({15, 130, 45, 55}, c_.saadaDistance);
-    g_.label({0, 185, 80, 20}, Line().fixed(c_.dis, 1).text(" Km").view(), c_.ls_score);
-    g_.draw_texture({15, 230, 45, 55}, c_.saadaHealth);
-    g_.label({0, 285, 80, 20}, Line().fixed(c_.taqat, 0).text("%").view(), c_.ls_score);
-    g_.draw_texture({1220, 130, 45, 55}, c_.saadaSpeed);
-    g_.label({1195, 185, 80, 20}, Line().fixed(c_.speed / 3, 0).text("Km/h").view(), c_.ls_score);
+    if (control(at({1182, 14, 84, 84}, right), c_.pause, controller::kPauseButton)) c_.on_pause_control();
+    g_.draw_texture(at({10, 10, 100, 100}, left), c_.saadaLevel);
+    g_.label(at({10, 16, 100, 100}, left), Line().integer(controller::level).view(), c_.ls_scoreLevel);
+    // Two columns of two values, each under its icon.
+    g_.draw_texture(at({0, 120, 220, 240}, left), c_.saadaKhabba);
+    g_.draw_texture(at({0, 239, 220, 2}, left), c_.saadaLine);
+    g_.draw_texture(at({1060, 120, 220, 240}, right), c_.saadaSajja);
+    g_.draw_texture(at({1060, 239, 220, 2}, right), c_.saadaLine);
+    g_.draw_texture(at({87, 128, 45, 55}, left), c_.saadaDistance);
+    g_.label(at({0, 186, 220, 44}, left), Line().fixed(c_.dis, 1).text(" Km").view(), c_.ls_score);
+    g_.draw_texture(at({87, 247, 45, 55}, left), c_.saadaHealth);
+    g_.label(at({0, 305, 220, 44}, left), Line().fixed(c_.taqat, 0).text("%").view(), c_.ls_score);
+    g_.draw_texture(at({1147, 128, 45, 55}, right), c_.saadaSpeed);
+    g_.label(at({1060, 186, 220, 44}, right), Line().fixed(c_.speed / 3, 0).text("Km/h").view(), c_.ls_score);
     if (const std::shared_ptr<Texture>* icon = mission_icon()) {
-      g_.draw_texture({1220, 230, 45, 55}, *icon);
-      g_.label({1200, 287, 80, 20}, progress().view(), c_.ls_score);
+      g_.draw_texture(at({1147, 247, 45, 55}, right), *icon);
+      g_.label(at({1060, 305, 220, 44}, right), progress().view(), c_.ls_score);
     }
   }
 
   void paused() {
-    g_.draw_texture({0, 0, 1280, 800}, c_.kala);
-    g_.draw_texture({648, 145, 625, 625}, c_.gpaused);
-    g_.draw_texture({689, 230, 543, 74}, c_.gpTxt);
-    if (control({760, 540, 90, 80}, c_.menu, controller::kMenuButton)) c_.on_menu_control();
-    if (control({920, 540, 80, 80}, c_.restart, controller::kRestartButton)) c_.on_restart_control();
-    if (control({1070, 540, 90, 80}, c_.resume, controller::kResumeButton)) c_.on_resume_control();
+    constexpr Vec2 a = CanvasFit::kRight;
+    g_.draw_texture(screen_, c_.kala);
+    g_.draw_texture(at({648, 145, 625, 625}, a), c_.gpaused);
+    g_.draw_texture(at({689, 230, 543, 74}, a), c_.gpTxt);
+    if (control(at({760, 540, 90, 80}, a), c_.menu, controller::kMenuButton)) c_.on_menu_control();
+    if (control(at({920, 540, 80, 80}, a), c_.restart, controller::kRestartButton)) c_.on_restart_control();
+    if (control(at({1070, 540, 90, 80}, a), c_.resume, controller::kResumeButton)) c_.on_resume_control();
+  }
+
+  // The success picture with the run's results on its lower board.
+  void success() {
+    twice({320, 0, 640, 800}, {0, 0, 640, 800}, c_.successs);
+    for (int e = 0; e < (c_.mood ? 2 : 1); ++e) {
+      auto place = [&](Rect simple) {
+        return c_.mood ? eye({simple.x - 320, simple.y, simple.width, simple.height}, e)
+                       : at(simple, CanvasFit::kCentre);
+      };
+      results(place, 370, 910, 480);
+    }
   }
 
   void game_over() {
     if (c_.mood) {
       // No controls: the run restarts by itself.
-      g_.draw_texture({0, 400, 640, 232}, c_.gover);
-      g_.draw_texture(right_eye({0, 400, 640, 232}), c_.gover);
       Line text;
       text.text("STARTING IN ").fixed(c_.tame, 0);
-      g_.label({160, 580, 40, 20}, text.view(), c_.new_ls);
-      g_.label(right_eye({160, 580, 40, 20}), text.view(), c_.new_ls);
+      for (int e = 0; e < 2; ++e) {
+        auto place = [&](Rect left) { return eye(left, e); };
+        g_.draw_texture(place({40, 90, 560, 305}), c_.natija_bg);
+        results(place, 70, 570, 104);
+      }
+      g_.draw_texture(eye({0, 400, 640, 232}, 0), c_.gover);
+      g_.draw_texture(eye({0, 400, 640, 232}, 1), c_.gover);
+      g_.label(eye({160, 580, 40, 20}, 0), text.view(), c_.new_ls);
+      g_.label(eye({160, 580, 40, 20}, 1), text.view(), c_.new_ls);
       return;
     }
-    g_.draw_texture({0, 0, 1280, 800}, c_.kala);
-    g_.draw_texture({720, 220, 500, 500}, c_.gpaused);
-    g_.draw_texture({765, 280, 390, 73}, c_.goTxt);
-    if (control({760, 560, 90, 80}, c_.menu, controller::kMenuButton)) c_.on_menu_control();
-    if (control({1070, 560, 80, 80}, c_.restart, controller::kRestartButton)) c_.on_restart_control();
+    constexpr Vec2 a = CanvasFit::kRight;
+    g_.draw_texture(screen_, c_.kala);
+    g_.draw_texture(at({690, 100, 570, 670}, a), c_.gpaused);
+    g_.draw_texture(at({780, 140, 390, 73}, a), c_.goTxt);
+    g_.draw_texture(at({720, 235, 510, 330}, a), c_.natija_bg);
+    results([&](Rect r) { return at(r, a); }, 750, 1200, 252);
+    // The middle of the row is left for one more control.
+    if (control(at({760, 640, 90, 80}, a), c_.menu, controller::kMenuButton)) c_.on_menu_control();
+    if (control(at({1100, 640, 80, 80}, a), c_.restart, controller::kRestartButton)) c_.on_restart_control();
   }
 
   void loading() {
-    g_.draw_texture({0, 0, 1280, 800}, c_.kala);
-    g_.draw_texture({750, 250, 506, 216}, c_.title);
-    g_.label({1020, 670, 40, 20}, "Loading...", c_.loadText);
+    constexpr Vec2 a = CanvasFit::kRight;
+    g_.draw_texture(screen_, c_.kala);
+    g_.draw_texture(at({750, 250, 506, 216}, a), c_.title);
+    g_.label(at({1020, 670, 40, 20}, a), "Loading...", c_.loadText);
   }
 
  private:
+  Rect at(const Rect& r, Vec2 anchor) const { return fit_.anchored(r, anchor); }
+
+  // VR layout: a rectangle of the left eye's 640-wide half of the reference, kept in the middle
+  // of that eye's half of the canvas (0 left, 1 right): each eye's copy half the screen apart.
+  Rect eye(const Rect& left, int e) const {
+    const float half = fit_.size.x / 2;
+    return {left.x + (half - kEyeWidth) / 2 + static_cast<float>(e) * half,
+            left.y + (fit_.size.y - fit_.reference.y) / 2, left.width, left.height};
+  }
+
   void twice_label(Rect simple, Rect left, std::string_view text, const GuiStyle& style) {
     if (!c_.mood) {
-      g_.label(simple, text, style);
+      g_.label(at(simple, CanvasFit::kCentre), text, style);
       return;
     }
-    g_.label(left, text, style);
-    g_.label(right_eye(left), text, style);
+    g_.label(eye(left, 0), text, style);
+    g_.label(eye(left, 1), text, style);
+  }
+
+  // The run's results in rows between x0 and x1 from y down, placed by `place`: the distance, the
+  // best, the flags of a flag mission, what ended a failed run, and NEW BEST when it was raised.
+  template <class Place>
+  void results(const Place& place, float x0, float x1, float y) {
+    const float w = x1 - x0;
+    auto row = [&](std::string_view name, std::string_view value) {
+      g_.label(place({x0, y, w * 0.45f, 50}), name, c_.natija_label);
+      g_.label(place({x0 + w * 0.45f, y, w * 0.55f, 50}), value, c_.natija_value);
+      y += 56;
+    };
+    row("DISTANCE", Line().fixed(c_.natija_dis, 1).text(" Km").view());
+    row("BEST", Line().fixed(c_.natija_best, 1).text(" Km").view());
+    switch (c_.mode) {
+      case MissionKind::RedFlags:
+        row("FLAGS", Line().integer(c_.red_count).text(" / ").integer(c_.target_red).view());
+        break;
+      case MissionKind::BlueFlags:
+        row("FLAGS", Line().integer(c_.blue_count).text(" / ").integer(c_.target_blue).view());
+        break;
+      case MissionKind::Distance:
+        break;
+    }
+    if (std::string_view end = ended_by(c_.khatam_wajah); !end.empty()) {
+      g_.label(place({x0, y, w, 50}), end, c_.natija_end);
+      y += 56;
+    }
+    if (c_.naya_record) g_.label(place({x0, y + 4, w, 50}), "NEW BEST", c_.natija_new);
   }
 
   // A button of a screen. While the loading overlay covers the screen its buttons are hidden, so
@@ -227,8 +315,10 @@ class Hud {
 
   controller& c_;
   Gui& g_;
-  bool tilt_;    // an accelerometer steers: no hint
-  bool finger_;  // a finger on the screen's halves steers: its hint, not the keys'
+  const CanvasFit& fit_;
+  const Rect screen_;  // the whole screen in canvas units: backdrops fill it, notch and all
+  bool tilt_;          // an accelerometer steers: no hint
+  bool finger_;        // a finger on the screen's halves steers: its hint, not the keys'
 };
 
 }  // namespace
@@ -237,11 +327,18 @@ void controller::on_gui() {
   Gui& g = gui();
   // The layout pass draws nothing and no control acts in it; the passes after it do all there is.
   if (g.event_type() == GuiEventType::Layout) return;
-  g.set_matrix(Mat4::scale(
-      {static_cast<float>(screen().width()) / native_width, static_cast<float>(screen().height()) / native_height, 1}));
-  Hud hud(*this, g, input());
+  // One scale for both axes, into the part of the screen no notch covers.
+  const CanvasFit fit = CanvasFit::into(g.safe_area(), {native_width, native_height});
+  g.set_matrix(fit.matrix());
+  const Rect whole = fit.to_canvas({0, 0, static_cast<float>(screen().width()), static_cast<float>(screen().height())});
+  Hud hud(*this, g, input(), fit, whole);
   // The band sits under everything in the Simple layout.
-  if (!mood) g.draw_texture({0, 0, 1280, 115}, kala);
+  if (!mood) hud.band();
+  // One screen at a time: the loading overlay stands in for the screen beneath it.
+  if (isloading) {
+    hud.loading();
+    return;
+  }
   switch (phase()) {
     case RunPhase::Mission:
       hud.mission();
@@ -258,18 +355,17 @@ void controller::on_gui() {
     case RunPhase::Paused:
       hud.paused();
       break;
+    // The success picture, with the results, until the next run loads: long enough to read them.
     case RunPhase::Success:
-      hud.twice({320, 0, 640, 800}, {0, 0, 640, 800}, successs);
-      break;
     case RunPhase::Completing:
     case RunPhase::Completed:
-      break;  // only the band and the loading overlay
+      hud.success();
+      break;
     case RunPhase::Failed:
     case RunPhase::Restarting:
       hud.game_over();
       break;
   }
-  if (isloading) hud.loading();
 }
 
 }  // namespace sw

@@ -175,7 +175,7 @@ TEST_P(RideGolden, RideMatchesItsRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, RideGolden,
-                         testing::Values(Mode{"simple", 0, "1115 580", "31.0 tap 1110 600\n"},
+                         testing::Values(Mode{"simple", 0, "1115 580", "31.0 tap 1140 680\n"},
                                          Mode{"vr", 1, "512 472", ""}),
                          [](const testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 

@@ -130,7 +130,9 @@ TEST(ImmediateGui, StateDumpListsTheLastRepaint) {
   for (const auto& item : gui) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : item.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "rect", "screen_rect", "text", "texture"}));
+    std::vector<std::string> expected = {"kind", "rect", "screen_rect", "text", "texture"};
+    if (item["kind"] == "button") expected.push_back("touch_rect");  // where it takes taps
+    EXPECT_EQ(keys, expected);
   }
   EXPECT_EQ(gui[0]["kind"], "button");
   EXPECT_EQ(gui[0]["texture"], "ui/pause.png");

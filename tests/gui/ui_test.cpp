@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/input_state.h"
+#include "engine/core/screen_service.h"
 #include "engine/core/state_dump.h"
 #include "engine/gui/ui_system.h"
 #include "support/test_engine.h"
@@ -134,6 +138,88 @@ TEST(CanvasUi, DrawListAndDumpShowVisibleElements) {
           EXPECT_EQ(c["enabled"], false);
           EXPECT_EQ(c["fields"]["sprite"], "ui/button.png");
         }
+}
+
+// A screen canvas keeps its shape on any screen: one scale into the safe area, each element at its
+// anchor, a backdrop marked fill_screen under the notch too, and a small button's taps over a
+// finger's width.
+TEST(CanvasUi, AScreenCanvasScalesUniformlyIntoTheSafeArea) {
+  struct Case {
+    const char* what;
+    int w, h;
+    float dpi;
+    Rect insets;                    // left, top, right, bottom
+    Rect corner, middle, backdrop;  // screen pixels
+  };
+  const Case cases[] = {
+      {"the reference", 1280, 800, 0, {}, {1160, 24, 96, 96}, {590, 375, 100, 50}, {0, 0, 1280, 800}},
+      // 20:9 matches the height: the corner stays in the corner, nothing is stretched.
+      {"a wide phone",
+       2400,
+       1080,
+       420,
+       {},
+       {2238, 32.4f, 129.6f, 129.6f},
+       {1132.5f, 506.25f, 135, 67.5f},
+       {0, 0, 2400, 1080}},
+      // 4:3 matches the width.
+      {"a 4:3 window", 800, 600, 0, {}, {725, 15, 60, 60}, {368.75f, 284.375f, 62.5f, 31.25f}, {0, 0, 800, 600}},
+      // A notch on each side and a bar below: the canvas lies between them, the backdrop does not.
+      {"a notched phone",
+       2532,
+       1170,
+       480,
+       {141, 0, 141, 63},
+       {2224.95f, 33.21f, 132.84f, 132.84f},
+       {1196.81f, 518.91f, 138.38f, 69.19f},
+       {0, 0, 2532, 1170}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestEngine t(test::TestEngineOptions{.width = c.w, .height = c.h});
+    t.engine().screen().set_dpi(c.dpi);
+    t.engine().screen().set_safe_insets(c.insets.x, c.insets.y, c.insets.width, c.insets.height);
+    GameObject& canvas = t.object("Canvas");
+    canvas.add_component<Canvas>();
+    auto place = [&](const char* name, Vec2 anchor, Vec2 position, Vec2 size) -> RectTransform& {
+      GameObject& o = t.object(name);
+      o.transform().set_parent(&canvas.transform(), false);
+      auto& rt = o.add_component<RectTransform>();
+      rt.anchor_min = rt.anchor_max = rt.pivot = anchor;
+      rt.position = position;
+      rt.size = size;
+      o.add_component<Image>();
+      return rt;
+    };
+    RectTransform& backdrop = place("Backdrop", {0, 0}, {0, 0}, {0, 0});
+    backdrop.anchor_max = {1, 1};
+    backdrop.fill_screen = true;
+    place("Corner", {1, 0}, {-24, 24}, {96, 96}).game_object().add_component<Button>();
+    place("Middle", {0.5f, 0.5f}, {0, 0}, {100, 50});
+    t.frames(1);
+    auto item = [&](const std::string& path) {
+      for (const UiDrawItem& i : t.engine().ui().draw_list().items)
+        if (i.path == path) return i;
+      ADD_FAILURE() << "no " << path;
+      return UiDrawItem{};
+    };
+    auto near = [](const Rect& a, const Rect& b) {
+      return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f && std::fabs(a.width - b.width) < 0.5f &&
+             std::fabs(a.height - b.height) < 0.5f;
+    };
+    const UiDrawItem corner = item("Canvas/Corner");
+    EXPECT_TRUE(near(corner.screen_rect, c.corner))
+        << corner.screen_rect.x << " " << corner.screen_rect.y << " " << corner.screen_rect.width;
+    EXPECT_FLOAT_EQ(corner.screen_rect.width, corner.screen_rect.height) << "not stretched";
+    EXPECT_TRUE(near(item("Canvas/Middle").screen_rect, c.middle));
+    EXPECT_TRUE(near(item("Canvas/Backdrop").screen_rect, c.backdrop));
+    // A finger is 48 points wide: the touch area reaches past a smaller picture, on the screen.
+    const float finger = 48 * t.engine().screen().pixels_per_point();
+    EXPECT_GE(corner.touch.width, std::max(finger, corner.screen_rect.width) - 0.01f);
+    EXPECT_GE(corner.touch.height, std::max(finger, corner.screen_rect.height) - 0.01f);
+    EXPECT_LE(corner.touch.x_max(), static_cast<float>(c.w) + 0.01f);
+    EXPECT_GE(corner.touch.y, -0.01f);
+  }
 }
 
 }  // namespace

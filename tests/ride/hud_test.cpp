@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include "engine/gui/gui_system.h"
 #include "engine/render/stereo_screen.h"
@@ -33,8 +34,8 @@ List operator+(List a, const List& b) {
 
 const List kBand = {T("kala", {0, 0, 1280, 115})};
 // How to steer and pause, after the mission screen's own items where nothing can be tilted.
-const List kHintSimple = {T("ishara", {320, 258, 640, 130})};
-const List kHintVr = {T("ishara", {48, 270, 544, 110}), T("ishara", {688, 270, 544, 110})};
+const List kHintSimple = {T("ishara", {240, 258, 800, 130})};
+const List kHintVr = {T("ishara", {20, 276, 600, 98}), T("ishara", {660, 276, 600, 98})};
 const List kLoading = {T("kala", {0, 0, 1280, 800}), T("title", {750, 250, 506, 216}),
                        L("Loading...", "loadText", {1020, 670, 40, 20})};
 const List kPause = {T("kala", {0, 0, 1280, 800}),
@@ -47,30 +48,31 @@ const List kPause = {T("kala", {0, 0, 1280, 800}),
 // The running HUD at the first frames of a distance-2 run, with the given value texts.
 List simple_hud(const std::string& dis, const std::string& health, const std::string& speed,
                 const std::string& icon = "saadaDistanceIcon", const std::string& progress = "2 Km") {
-  return {B("button_pause", "pause", {1212, 10, 70, 70}),
+  return {B("button_pause", "pause", {1182, 14, 84, 84}),
           T("saadaLevel", {10, 10, 100, 100}),
-          L("1", "ls_scoreLevel", {10, 10, 100, 100}),
-          T("saadaKhabba", {0, 120, 100, 200}),
-          T("saadaLine", {0, 219, 100, 2}),
-          T("saadaSajja", {1180, 120, 100, 200}),
-          T("saadaLine", {1180, 219, 100, 2}),
-          T("saadaDistance", {15, 130, 45, 55}),
-          L(dis, "ls_score", {0, 185, 80, 20}),
-          T("saadaHealth", {15, 230, 45, 55}),
-          L(health, "ls_score", {0, 285, 80, 20}),
-          T("saadaSpeed", {1220, 130, 45, 55}),
-          L(speed, "ls_score", {1195, 185, 80, 20}),
-          T(icon, {1220, 230, 45, 55}),
-          L(progress, "ls_score", {1200, 287, 80, 20})};
+          L("1", "ls_scoreLevel", {10, 16, 100, 100}),
+          T("saadaKhabba", {0, 120, 220, 240}),
+          T("saadaLine", {0, 239, 220, 2}),
+          T("saadaSajja", {1060, 120, 220, 240}),
+          T("saadaLine", {1060, 239, 220, 2}),
+          T("saadaDistance", {87, 128, 45, 55}),
+          L(dis, "ls_score", {0, 186, 220, 44}),
+          T("saadaHealth", {87, 247, 45, 55}),
+          L(health, "ls_score", {0, 305, 220, 44}),
+          T("saadaSpeed", {1147, 128, 45, 55}),
+          L(speed, "ls_score", {1060, 186, 220, 44}),
+          T(icon, {1147, 247, 45, 55}),
+          L(progress, "ls_score", {1060, 305, 220, 44})};
 }
 
 class Hud : public RideTest {
  protected:
-  // The overlay's last repaint, in drawing order.
+  // The overlay's last repaint, in drawing order; the results of an end screen apart (results()).
   List drawn() {
     List out;
     const controller& c = ctl();
     for (const auto& item : t->engine().gui().draw_list().items) {
+      if (item.kind == GuiDrawItem::Kind::Label && style_name(c, item.style).starts_with("natija")) continue;
       std::string stem = item.texture ? std::filesystem::path(item.texture->path()).stem().string() : "null";
       switch (item.kind) {
         case GuiDrawItem::Kind::Texture:
@@ -88,8 +90,10 @@ class Hud : public RideTest {
   }
   static std::string style_name(const controller& c, const GuiStyle& s) {
     const std::pair<const char*, const GuiStyle*> styles[] = {
-        {"ls_laal", &c.ls_laal},   {"ls_neela", &c.ls_neela},           {"new_ls", &c.new_ls},
-        {"ls_score", &c.ls_score}, {"ls_scoreLevel", &c.ls_scoreLevel}, {"loadText", &c.loadText}};
+        {"ls_laal", &c.ls_laal},           {"ls_neela", &c.ls_neela},           {"new_ls", &c.new_ls},
+        {"ls_score", &c.ls_score},         {"ls_scoreLevel", &c.ls_scoreLevel}, {"loadText", &c.loadText},
+        {"natija_label", &c.natija_label}, {"natija_value", &c.natija_value},   {"natija_end", &c.natija_end},
+        {"natija_new", &c.natija_new}};
     for (const auto& [name, style] : styles)
       if (style->font == s.font && style->font_size == s.font_size && style->color == s.color &&
           style->alignment == s.alignment)
@@ -107,6 +111,14 @@ class Hud : public RideTest {
     frame();
     in().release_pointer();
     frame();
+  }
+  // The texts of an end screen's results, in drawing order.
+  std::vector<std::string> results() {
+    std::vector<std::string> out;
+    for (const auto& item : t->engine().gui().draw_list().items)
+      if (item.kind == GuiDrawItem::Kind::Label && style_name(ctl(), item.style).starts_with("natija"))
+        out.push_back(item.text);
+    return out;
   }
   std::string label_at(Rect r) {
     for (const auto& item : t->engine().gui().draw_list().items)
@@ -134,10 +146,11 @@ std::string phase_flags(const controller& k) {
 
 TEST_F(Hud, ScreenAndFlagsFollowThePhaseInBothLayouts) {
   const List mission_simple =
-      List{T("gstart_bg", {0, 0, 1280, 800}), T("new_game", {320, 400, 640, 232}), T("three", {591, 650, 97, 129}),
-           L("Survive for 2 Km", "new_ls", {480, 525, 40, 20})} +
+      List{T("gstart_bg", {0, 0, 1280, 800}), T("title", {387, 12, 506, 216}), T("new_game", {320, 400, 640, 232}),
+           T("three", {591, 650, 97, 129}), L("Survive for 2 Km", "new_ls", {480, 525, 40, 20})} +
       kHintSimple;
   const List mission_vr = List{T("gstart_bg", {0, 0, 1280, 800}),
+                               T("title", {387, 12, 506, 216}),
                                T("new_game", {0, 400, 640, 232}),
                                T("new_game", {640, 400, 640, 232}),
                                T("three", {271, 650, 97, 129}),
@@ -145,10 +158,16 @@ TEST_F(Hud, ScreenAndFlagsFollowThePhaseInBothLayouts) {
                                L("Survive for 2 Km", "new_ls", {160, 525, 40, 20}),
                                L("Survive for 2 Km", "new_ls", {800, 525, 40, 20})} +
                           kHintVr;
-  const List game_over_simple = {T("kala", {0, 0, 1280, 800}), T("gpaused", {720, 220, 500, 500}),
-                                 T("goTxt", {765, 280, 390, 73}), B("button_menu", "menu", {760, 560, 90, 80}),
-                                 B("button_restart", "restart", {1070, 560, 80, 80})};
-  const List game_over_vr = {T("gover", {0, 400, 640, 232}), T("gover", {640, 400, 640, 232}),
+  const List game_over_simple = {T("kala", {0, 0, 1280, 800}),
+                                 T("gpaused", {690, 100, 570, 670}),
+                                 T("goTxt", {780, 140, 390, 73}),
+                                 T("natija_bg", {720, 235, 510, 330}),
+                                 B("button_menu", "menu", {760, 640, 90, 80}),
+                                 B("button_restart", "restart", {1100, 640, 80, 80})};
+  const List game_over_vr = {T("natija_bg", {40, 90, 560, 305}),
+                             T("natija_bg", {680, 90, 560, 305}),
+                             T("gover", {0, 400, 640, 232}),
+                             T("gover", {640, 400, 640, 232}),
                              L("STARTING IN 0", "new_ls", {160, 580, 40, 20}),
                              L("STARTING IN 0", "new_ls", {800, 580, 40, 20})};
   auto pictures = [](const std::string& stem, Rect simple, Rect left) {
@@ -179,22 +198,21 @@ TEST_F(Hud, ScreenAndFlagsFollowThePhaseInBothLayouts) {
       {"go", {P::Ready, P::Go}, false, "ttt", go.first, go.second},
       {"riding", riding, false, "shuru_kar_dia", hud, {}},
       {"paused", then(riding, {P::Paused}), false, "isgp shuru_kar_dia", kPause, kPause},
-      {"paused in the countdown, resuming", {P::Paused}, true, "isgp", kPause + kLoading, kPause + kLoading},
+      // One screen at a time: the loading overlay stands in for the pause screen.
+      {"paused in the countdown, resuming", {P::Paused}, true, "isgp", kLoading, kLoading},
       {"resumed", then(riding, {P::Paused, P::Riding}), false, "shuru_kar_dia", hud, {}},
       // The countdown runs on scaled time: a stage due in the frame of the pause is where it returns.
       {"a stage due as it pauses", {P::Paused, P::Ready}, false, "isgp ooo", kPause, kPause},
       {"resumed to that stage", {P::Paused, P::Ready, P::Ready}, false, "ooo", ready.first, ready.second},
       {"completed, first second", then(riding, {P::Success}), false, "isgo ywyl mc_show shuru_kar_dia", success.first,
        success.second},
-      {"completed after it", then(riding, {P::Success, P::Completing}), false, "isgo ywyl shuru_kar_dia", {}, {}},
+      // The results stay up until the next run loads.
+      {"completed after it", then(riding, {P::Success, P::Completing}), false, "isgo ywyl shuru_kar_dia", success.first,
+       success.second},
       {"completed, loading", then(riding, {P::Success, P::Completing}), true, "isgo ywyl shuru_kar_dia", kLoading,
        kLoading},
-      {"completed and reported",
-       then(riding, {P::Success, P::Completing, P::Completed}),
-       false,
-       "isgo ywyl shuru_kar_dia outcome_sent",
-       {},
-       {}},
+      {"completed and reported", then(riding, {P::Success, P::Completing, P::Completed}), false,
+       "isgo ywyl shuru_kar_dia outcome_sent", success.first, success.second},
       {"failed", then(riding, {P::Failed}), false, "isgo shuru_kar_dia", game_over_simple, game_over_vr},
       {"failed in the success picture's second", then(riding, {P::Success, P::Failed}), false,
        "isgo mc_show shuru_kar_dia", game_over_simple, game_over_vr},
@@ -251,7 +269,7 @@ TEST_F(Hud, MissionScreenShowsOnlyTheRunsMission) {
       ctl().target_blue = c.target_blue;
       gui_passes();
       List all = drawn();
-      size_t panels = vr ? 5 : 4;  // band or not, background, panel(s), number(s)
+      size_t panels = vr ? 6 : 5;  // band or not, background, title, panel(s), number(s)
       ASSERT_GE(all.size(), panels);
       EXPECT_EQ(List(all.begin() + static_cast<long>(panels), all.end()), vr ? c.vr + kHintVr : c.simple + kHintSimple);
     }
@@ -289,34 +307,123 @@ TEST_F(Hud, TheControlsHintIsForAPlayerWithNothingToTiltAndShowsHowTheySteer) {
   }
 }
 
-TEST_F(Hud, RectanglesAreStretchedToTheScreenOnEachAxis) {
+// On any screen the canvas is scaled by one factor into the part no notch covers: the HUD's
+// corners stay in the screen's corners, nothing is stretched or drawn past the edges, the band
+// still reaches across the whole screen, and the pause button takes a tap where it is seen.
+TEST_F(Hud, OneScaleForBothAxesWithEachElementAtItsCorner) {
   struct Case {
+    const char* what;
     int w, h;
-    float sx, sy;
+    Rect insets;  // left, top, right, bottom, pixels
+    float scale;  // pixels per canvas unit
+    float shift;  // how far the right-hand elements move across, canvas units
   };
-  for (const auto& c : {Case{2560, 1600, 2, 2}, Case{1920, 1080, 1.5f, 1.35f}}) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+  const Case cases[] = {
+      {"the reference doubled", 2560, 1600, {}, 2, 0},
+      {"16:9", 1920, 1080, {}, 1.35f, 1920 / 1.35f - 1280},
+      {"4:3", 800, 600, {}, 0.625f, 0},
+      {"a notched phone", 2532, 1170, {141, 0, 141, 63}, 1107 / 800.0f, 2250 / (1107 / 800.0f) - 1280},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     RideOptions o = ride();
     o.width = c.w;
     o.height = c.h;
     start_ride(o);
+    t->engine().screen().set_safe_insets(c.insets.x, c.insets.y, c.insets.width, c.insets.height);
     ride_to_go();
     frame();
     const auto& items = t->engine().gui().draw_list().items;
     ASSERT_EQ(items.size(), 16u);
     for (const auto& item : items) {
       Rect s = item.screen_rect();
-      EXPECT_NEAR(s.x, item.rect.x * c.sx, 1e-3);
-      EXPECT_NEAR(s.y, item.rect.y * c.sy, 1e-3);
-      EXPECT_NEAR(s.width, item.rect.width * c.sx, 1e-3);
-      EXPECT_NEAR(s.height, item.rect.height * c.sy, 1e-3);
+      EXPECT_NEAR(s.width, item.rect.width * c.scale, 1e-2) << "one scale";
+      EXPECT_NEAR(s.height, item.rect.height * c.scale, 1e-2) << "one scale";
+      EXPECT_NEAR(s.x, c.insets.x + item.rect.x * c.scale, 1e-2);
+      EXPECT_GE(s.x, -0.01f);
+      EXPECT_GE(s.y, -0.01f);
+      EXPECT_LE(s.x_max(), static_cast<float>(c.w) + 0.01f);
+      EXPECT_LE(s.y_max(), static_cast<float>(c.h) + 0.01f);
     }
-    EXPECT_EQ(items[1].rect, (Rect{1212, 10, 70, 70}));  // given on the 1280 x 800 canvas
-    // The pause button takes a tap at its stretched place.
-    tap({1247, 45});
+    EXPECT_EQ(items[0].screen_rect(), (Rect{0, 0, static_cast<float>(c.w), 115 * c.scale}));  // the band
+    const GuiDrawItem& pause = items[1];
+    EXPECT_NEAR(pause.rect.x, 1182 + c.shift, 1e-2);  // kept at the right
+    EXPECT_LE(pause.screen_rect().x_max(), static_cast<float>(c.w) - c.insets.width + 0.01f) << "clear of the notch";
+    const Rect seen = pause.screen_rect();
+    in().set_pointer({seen.x + seen.width / 2, static_cast<float>(c.h) - (seen.y + seen.height / 2)});
+    in().press_pointer();
+    frame();
+    in().release_pointer();
+    frame();
     EXPECT_TRUE(ctl().isgp);
     EXPECT_EQ(clock().time_scale(), 0);
   }
+}
+
+// The end screens show the run's results: the distance, the best with it, the flags of a flag
+// mission, what ended a failed run, and NEW BEST when the ride raised the best.
+TEST_F(Hud, EndScreensShowTheRunsResults) {
+  struct Case {
+    const char* what;
+    uint64_t seed;  // 3 a distance mission, 9 a red one
+    float best;     // stored before the run
+    bool vr;
+    std::function<void()> end;
+    std::vector<std::string> texts;  // the results, in drawing order (once for each eye in VR)
+  };
+  auto creature = [this] {
+    ctl().on_trigger_enter(*t->engine().world().find("Course/Segment2/Panda")->get_component<BoxCollider>());
+  };
+  auto complete = [this] { ctl().start_sequence("kuta_jeet_gya"); };
+  const Case cases[] = {
+      {"failed, short of the best",
+       3,
+       5,
+       false,
+       creature,
+       {"DISTANCE", "0.3 Km", "BEST", "5.0 Km", "RAN INTO THE CREATURE"}},
+      {"failed, a new best",
+       3,
+       0.1f,
+       false,
+       creature,
+       {"DISTANCE", "0.3 Km", "BEST", "0.3 Km", "RAN INTO THE CREATURE", "NEW BEST"}},
+      {"completed, a flag mission", 9, 5, false, complete, {"DISTANCE", "0.3 Km", "BEST", "5.0 Km", "FLAGS", "0 / 5"}},
+      {"failed in VR, for each eye",
+       3,
+       5,
+       true,
+       creature,
+       {"DISTANCE", "0.3 Km", "BEST", "5.0 Km", "RAN INTO THE CREATURE", "DISTANCE", "0.3 Km", "BEST", "5.0 Km",
+        "RAN INTO THE CREATURE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_ride(ride(c.seed, 1, c.vr));
+    t->engine().prefs().set_float("best", c.best);
+    ride_to_go();
+    ctl().dis = 0.3f;
+    c.end();
+    gui_passes();
+    EXPECT_EQ(results(), c.texts);
+  }
+}
+
+// The VR HUD belongs to the riding screen: hidden under the pause and end screens, so no stale
+// values float over the faded view after a crash.
+TEST_F(Hud, VrHudShowsOnlyWhileRiding) {
+  start_ride(ride(3, 1, true));
+  GameObject& canvas = *ctl().cnvs;
+  EXPECT_FALSE(canvas.active_self());
+  ride_to_go();
+  EXPECT_TRUE(canvas.active_self());
+  back_key();
+  EXPECT_FALSE(canvas.active_self()) << "paused";
+  ctl().enter(RunPhase::Riding);
+  EXPECT_TRUE(canvas.active_self()) << "resumed";
+  ctl().on_trigger_enter(*t->engine().world().find("Course/Segment2/Panda")->get_component<BoxCollider>());
+  frame();
+  EXPECT_FALSE(canvas.active_self()) << "failed";
 }
 
 TEST_F(Hud, NumberFormats) {
@@ -403,6 +510,7 @@ class RecordingGui : public Gui {
     ++pass_;  // the controller sets it first thing in each pass
     real_.set_matrix(m);
   }
+  Rect safe_area() const override { return real_.safe_area(); }
   GuiEventType event_type() const override { return real_.event_type(); }
   Key event_key() const override { return real_.event_key(); }
   void draw_texture(const Rect& r, const std::shared_ptr<Texture>& tex) override {
@@ -443,7 +551,7 @@ TEST_F(Hud, PauseButtonActsInItsPassAndThatPassStillDrawsTheHud) {
 
   auto click = std::find_if(recorder.calls.begin(), recorder.calls.end(), [](const auto& c) { return c.clicked; });
   ASSERT_NE(click, recorder.calls.end());
-  EXPECT_EQ(click->rect, (Rect{1212, 10, 70, 70}));
+  EXPECT_EQ(click->rect, (Rect{1182, 14, 84, 84}));
   List rest;
   for (auto it = click + 1; it != recorder.calls.end() && it->pass == click->pass; ++it)
     rest.push_back({'?', it->rect, ""});

@@ -10,6 +10,7 @@
 #include "engine/core/overlays.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/random_service.h"
+#include "engine/core/records_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/system.h"
@@ -26,6 +27,7 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
   registry_ = std::make_unique<Registry>();
   input_ = std::make_unique<InputState>();
   prefs_ = std::make_unique<PrefsStore>(config_.data_dir / "prefs.json", *log_);
+  records_ = std::make_unique<RecordsStore>(config_.data_dir / "records.json", *log_);
   uint64_t seed =
       config_.seed ? *config_.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<RandomService>(seed);
@@ -36,6 +38,7 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
   services_.time = clock_.get();
   services_.input = input_.get();
   services_.prefs = prefs_.get();
+  services_.records = records_.get();
   services_.log = log_.get();
   services_.random = random_.get();
   services_.screen = screen_.get();
@@ -49,6 +52,7 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
   world_->set_loader(loader_.get());
   overlays_ = std::make_unique<Overlays>(*input_, *screen_);
   prefs_->load();
+  records_->load();
 }
 
 EngineCore::~EngineCore() {
@@ -92,6 +96,7 @@ void EngineCore::run_frame(double real_dt) {
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->overlay();
   world_->end_of_frame();
   prefs_->flush();
+  records_->flush();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->frame_end();
   overlays_->end_frame();
 }

@@ -25,6 +25,7 @@ class EngineSystem;
 class InputState;
 class LogService;
 class PrefsStore;
+class RecordsStore;
 class ClockService;
 class RandomService;
 class ScreenService;
@@ -61,6 +62,7 @@ class EngineCore {
   Registry& registry() { return *registry_; }
   LogService& log() { return *log_; }
   PrefsStore& prefs() { return *prefs_; }
+  RecordsStore& records() { return *records_; }
   ClockService& clock() { return *clock_; }
   ScreenService& screen() { return *screen_; }
   ApplicationService& app() { return *app_; }
@@ -96,6 +98,7 @@ class EngineCore {
   std::unique_ptr<ClockService> clock_;
   std::unique_ptr<InputState> input_;
   std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<RecordsStore> records_;
   std::unique_ptr<RandomService> random_;
   std::unique_ptr<ScreenService> screen_;
   std::unique_ptr<ApplicationService> app_;

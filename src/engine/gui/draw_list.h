@@ -40,6 +40,7 @@ struct GuiDrawItem {
   std::string text;  // labels and buttons; drawn over the picture, never clipped or wrapped
   GuiStyle style;    // labels and buttons: font, size (GUI units), colour, alignment
   std::string id;    // buttons: the id the control was drawn with; may be empty
+  Rect touch;        // buttons: where they take taps, screen pixels (touch_area.h)
 
   Rect screen_rect() const { return transform_rect(matrix, rect); }
 };
@@ -56,6 +57,7 @@ struct UiDrawItem {
   std::string path;  // the element's object path
   Rect rect;         // canvas units, origin top-left, y down
   Rect screen_rect;  // pixels, y down (screen-overlay canvases)
+  Rect touch;        // a button's own images: where it takes taps, pixels (touch_area.h); else empty
   Color color;
   std::shared_ptr<Texture> texture;  // images; null: plain colour
   std::string text;                  // texts

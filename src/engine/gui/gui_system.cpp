@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/gui/touch_area.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 
@@ -31,6 +32,11 @@ void GuiSystem::gather_frame_events() {
     if (input_.key_up(key)) events.push_back({GuiEventType::KeyUp, key});
   }
   events.push_back({GuiEventType::Repaint});
+}
+
+Rect GuiSystem::safe_area() const {
+  if (in_eyes_ && in_eyes_()) return {0, 0, static_cast<float>(screen_.width()), static_cast<float>(screen_.height())};
+  return screen_.safe_area();
 }
 
 std::optional<Vec2> GuiSystem::locate_pointer() const {
@@ -79,6 +85,12 @@ void GuiSystem::draw(GuiDrawItem::Kind kind, const Rect& rect, const std::shared
   else
     item.style = {};  // a picture has none
   item.id.assign(id);
+  item.touch = kind == GuiDrawItem::Kind::Button ? touch_of(item.screen_rect()) : Rect{};
+}
+
+Rect GuiSystem::touch_of(const Rect& on_screen) const {
+  return touch_area(on_screen, kMinTouchPoints * screen_.pixels_per_point(), static_cast<float>(screen_.width()),
+                    static_cast<float>(screen_.height()));
 }
 
 void GuiSystem::draw_texture(const Rect& rect, const std::shared_ptr<Texture>& texture) {
@@ -93,7 +105,7 @@ void GuiSystem::label(const Rect& rect, std::string_view text, const GuiStyle& s
 
 bool GuiSystem::button(const Rect& rect, std::string_view text, const GuiStyle& style, std::string_view id) {
   Rect on_screen = transform_rect(matrix_, rect);
-  bool over = pointer_ && on_screen.contains(*pointer_);
+  bool over = pointer_ && touch_of(on_screen).contains(*pointer_);
   bool is_hot = hot_ && hot_->owner == current_ && hot_->screen == on_screen;
   switch (event_.type) {
     case GuiEventType::MouseDown:
@@ -133,6 +145,8 @@ json GuiSystem::dump() const {
     j["text"] = item.kind == GuiDrawItem::Kind::Texture ? json(nullptr) : json(item.text);
     Rect s = item.screen_rect();
     j["screen_rect"] = {s.x, s.y, s.width, s.height};
+    if (item.kind == GuiDrawItem::Kind::Button)
+      j["touch_rect"] = {item.touch.x, item.touch.y, item.touch.width, item.touch.height};
     items.push_back(std::move(j));
   }
   return items;

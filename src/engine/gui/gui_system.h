@@ -2,6 +2,7 @@
 // draw list.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ class GuiSystem : public Gui, public EngineSystem {
 
   const Mat4& matrix() const override { return matrix_; }
   void set_matrix(const Mat4& m) override { matrix_ = m; }
+  Rect safe_area() const override;
   GuiEventType event_type() const override { return event_.type; }
   Key event_key() const override { return event_.key; }
   void draw_texture(const Rect& rect, const std::shared_ptr<Texture>& texture) override;
@@ -35,6 +37,8 @@ class GuiSystem : public Gui, public EngineSystem {
 
   // Taps land where the GUI is seen (unset: over the screen).
   void set_pointer_map(PointerMap map) { pointer_map_ = std::move(map); }
+  // Whether the GUI is seen in front of each eye rather than over the screen (unset: never).
+  void set_shown_in_eyes(std::function<bool()> in_eyes) { in_eyes_ = std::move(in_eyes); }
 
   // The last repaint pass's drawing.
   const GuiDrawList& draw_list() const { return list_; }
@@ -56,6 +60,8 @@ class GuiSystem : public Gui, public EngineSystem {
   std::optional<Vec2> locate_pointer() const;
   void run_pass(const PassEvent& e);
   // The next item of the repaint pass's list; a picture has no style, only a button an id.
+  // Where a button drawn there on the screen takes taps.
+  Rect touch_of(const Rect& on_screen) const;
   void draw(GuiDrawItem::Kind kind, const Rect& rect, const std::shared_ptr<Texture>& picture, std::string_view text,
             const GuiStyle* style, std::string_view id);
 
@@ -67,6 +73,7 @@ class GuiSystem : public Gui, public EngineSystem {
   const Behaviour* current_ = nullptr;  // whose on_gui is running
   std::optional<HotControl> hot_;
   PointerMap pointer_map_;
+  std::function<bool()> in_eyes_;
   std::optional<Vec2> pointer_;    // this frame's, for every pass
   std::vector<PassEvent> events_;  // this frame's passes; kept so that a frame allocates nothing
   GuiDrawList list_;

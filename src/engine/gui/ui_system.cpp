@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/gui/touch_area.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/ui.h"
@@ -42,6 +43,9 @@ void UiSystem::rebuild() {
   }
   std::stable_sort(order.begin(), order.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  const float w = static_cast<float>(screen_.width()), h = static_cast<float>(screen_.height());
+  const Rect area = in_eyes_ && in_eyes_() ? Rect{0, 0, w, h} : screen_.safe_area();
+  const float finger = kMinTouchPoints * screen_.pixels_per_point();
   for (Canvas* c : order) {
     Vec2 size = c->reference_size;
     Mat4 to_world;
@@ -51,20 +55,32 @@ void UiSystem::rebuild() {
       to_world = c->transform().local_to_world() * Mat4::scale({s, -s, s}) *
                  Mat4::trs({-size.x / 2, -size.y / 2, 0}, Quat::identity(), Vec3::one());
     }
-    add_element(c->game_object(), {0, 0, size.x, size.y}, *c, to_world);
+    CanvasFit fit = CanvasFit::into(area, size);
+    Placing placing{*c, fit, fit.to_canvas({0, 0, w, h}), to_world};
+    // A world canvas keeps its own size; a screen canvas takes the whole fitted area.
+    Rect root{0, 0, size.x, size.y};
+    if (c->render_mode == CanvasMode::ScreenOverlay) root = {0, 0, fit.size.x, fit.size.y};
+    const size_t first = list_.items.size();
+    add_element(c->game_object(), root, placing);
+    // A button takes taps over its own images grown to a finger's size.
+    for (size_t i = first; i < list_.items.size(); ++i) {
+      UiDrawItem& item = list_.items[i];
+      GameObject* o = item_objects_[i].get();
+      if (item.kind == UiDrawItem::Kind::Image && item.raycast_target && o && o->get_component<Button>())
+        item.touch = touch_area(item.screen_rect, finger, w, h);
+    }
   }
 }
 
-void UiSystem::add_element(GameObject& object, const Rect& parent_rect, const Canvas& canvas,
-                           const Mat4& canvas_to_world) {
+void UiSystem::add_element(GameObject& object, const Rect& parent_rect, const Placing& placing) {
   if (!object.active_self() || object.destroy_pending()) return;
+  const Canvas& canvas = placing.canvas;
   Rect rect = parent_rect;
   if (&object != &canvas.game_object())
-    if (auto* rt = object.get_component<RectTransform>()) rect = rt->place_in(parent_rect);
+    if (auto* rt = object.get_component<RectTransform>())
+      rect = rt->place_in(rt->fill_screen ? placing.whole_screen : parent_rect);
   bool world = canvas.render_mode == CanvasMode::WorldSpace;
-  float sx = canvas.reference_size.x > 0 ? screen_.width() / canvas.reference_size.x : 0;
-  float sy = canvas.reference_size.y > 0 ? screen_.height() / canvas.reference_size.y : 0;
-  Rect on_screen{rect.x * sx, rect.y * sy, rect.width * sx, rect.height * sy};
+  Rect on_screen = placing.fit.to_screen(rect);
   for (const auto& c : object.components()) {
     if (!c->enabled()) continue;
     UiDrawItem item;
@@ -87,19 +103,21 @@ void UiSystem::add_element(GameObject& object, const Rect& parent_rect, const Ca
     item.rect = rect;
     item.screen_rect = on_screen;
     item.world_space = world;
-    item.canvas_to_world = canvas_to_world;
+    item.canvas_to_world = placing.canvas_to_world;
     list_.items.push_back(std::move(item));
     item_objects_.push_back(Ref<GameObject>(object));
   }
-  for (Transform* child : object.transform().children())
-    add_element(child->game_object(), rect, canvas, canvas_to_world);
+  for (Transform* child : object.transform().children()) add_element(child->game_object(), rect, placing);
 }
 
 Button* UiSystem::button_at(Vec2 p) const {
   for (size_t i = list_.items.size(); i-- > 0;) {
     const UiDrawItem& item = list_.items[i];
-    if (item.world_space || !item.raycast_target || !item.screen_rect.contains(p)) continue;
-    // The topmost image decides: its own button or the nearest one above it, else nothing.
+    if (item.world_space || !item.raycast_target) continue;
+    // The topmost image decides: its own button or the nearest one above it, else nothing. A
+    // button's own image reaches as far as its touch area.
+    const bool own_button = item.touch.width > 0;
+    if (!(own_button ? item.touch : item.screen_rect).contains(p)) continue;
     GameObject* o = item_objects_[i].get();
     return o ? o->get_component_in_parent<Button>() : nullptr;
   }
@@ -145,6 +163,7 @@ json UiSystem::dump() const {
     j["path"] = item.path;
     j["rect"] = {item.rect.x, item.rect.y, item.rect.width, item.rect.height};
     j["screen_rect"] = {item.screen_rect.x, item.screen_rect.y, item.screen_rect.width, item.screen_rect.height};
+    if (item.touch.width > 0) j["touch_rect"] = {item.touch.x, item.touch.y, item.touch.width, item.touch.height};
     j["texture"] = item.texture ? json(item.texture->path()) : json(nullptr);
     j["text"] = item.kind == UiDrawItem::Kind::Text ? json(item.text) : json(nullptr);
     j["world_space"] = item.world_space;
