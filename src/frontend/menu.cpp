@@ -1,6 +1,9 @@
 #include "frontend/menu.h"
 
 #include <cstdio>
+#include <ctime>
+#include <string>
+#include <utility>
 
 #include "ads/ads_controller.h"
 #include "ads/custom_events.h"
@@ -10,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/records.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -44,6 +48,13 @@ void menu::describe(TypeBuilder<menu>& t) {
       .field("SoundBtn", &menu::SoundBtn)
       .field("MorePopUp", &menu::MorePopUp)
       .field("BestDistance", &menu::BestDistance)
+      .field("RecordsPopUp", &menu::RecordsPopUp)
+      .field("RecordRanks", &menu::RecordRanks)
+      .field("RecordDistances", &menu::RecordDistances)
+      .field("RecordLevels", &menu::RecordLevels)
+      .field("RecordModes", &menu::RecordModes)
+      .field("RecordDates", &menu::RecordDates)
+      .field("RecordsEmpty", &menu::RecordsEmpty)
       .field("storeHost", &menu::storeHost)
       .field("developerId", &menu::developerId)
       .method("OnClickPlay", &menu::OnClickPlay)
@@ -56,6 +67,8 @@ void menu::describe(TypeBuilder<menu>& t) {
       .method("Yes", &menu::Yes)
       .method("No", &menu::No)
       .method("MoreGame", &menu::MoreGame)
+      .method("OnClickRecords", &menu::OnClickRecords)
+      .method("RecordsBack", &menu::RecordsBack)
       .method("CheckSound", &menu::CheckSound)
       .method("lod_lvl", &menu::lod_lvl);
 }
@@ -80,6 +93,8 @@ void menu::update() {
     show(MenuPopUp, true);
   } else if (shown(PrivacyPolicy)) {
     PrivacyBack();
+  } else if (shown(RecordsPopUp)) {
+    RecordsBack();
   } else if (shown(MenuPopUp)) {
     OnExit();
   }
@@ -98,6 +113,45 @@ void menu::OnClickPrivacy() {
 void menu::PrivacyBack() {
   show(PrivacyPolicy, false);
   show(MenuPopUp, true);
+}
+
+void menu::OnClickRecords() {
+  ShowRecords();
+  show(MenuPopUp, false);
+  show(RecordsPopUp, true);
+}
+
+void menu::RecordsBack() {
+  show(RecordsPopUp, false);
+  show(MenuPopUp, true);
+}
+
+void menu::ShowRecords() {
+  std::string ranks, distances, levels, modes, dates;
+  int rank = 0;
+  for (const RideRecord& r : records().longest()) {
+    char line[48];
+    const char* end = rank++ ? "\n" : "";
+    ranks += end + std::to_string(rank);
+    std::snprintf(line, sizeof line, "%.1f Km", static_cast<double>(r.distance));
+    distances += end + std::string(line);
+    levels += end + std::to_string(r.level);
+    modes += end + std::string(r.mode ? "VR" : "SIMPLE");
+    // The player's own calendar day.
+    std::time_t t = static_cast<std::time_t>(r.date);
+    std::tm day{};
+    if (localtime_r(&t, &day) && std::strftime(line, sizeof line, "%Y-%m-%d", &day))
+      dates += end + std::string(line);
+    else
+      dates += end + std::string("-");
+  }
+  for (auto [text, value] : {std::pair{&RecordRanks, &ranks},
+                             {&RecordDistances, &distances},
+                             {&RecordLevels, &levels},
+                             {&RecordModes, &modes},
+                             {&RecordDates, &dates}})
+    if (Text* t = text->get()) t->text = *value;
+  if (Text* t = RecordsEmpty.get()) t->game_object().set_active(rank == 0);
 }
 
 void menu::OnClickSimpleMode() { start_run(kSimpleMode); }

@@ -13,6 +13,7 @@
 namespace sw {
 
 class AdsController;
+class Text;
 
 class menu : public Behaviour {
  public:
@@ -31,6 +32,9 @@ class menu : public Behaviour {
   Ref<GameObject> SoundBtn;  // its image: sound on; its first child: the sound-off mark
   Ref<GameObject> MorePopUp;
   Ref<GameObject> BestDistance;  // the best ride's panel; its Text child shows the distance
+  Ref<GameObject> RecordsPopUp;  // the records table
+  // Its columns, one line a ride, longest first; the note shown while there are none.
+  Ref<Text> RecordRanks, RecordDistances, RecordLevels, RecordModes, RecordDates, RecordsEmpty;
   // The publisher's developer page: https://HOST/store/apps/dev?id=ID
   std::string storeHost = "play.google.com";
   std::string developerId;
@@ -49,10 +53,14 @@ class menu : public Behaviour {
   void Yes();
   void No();
   void MoreGame();
+  void OnClickRecords();
+  void RecordsBack();
 
   void CheckSound();
   // The stored best distance on its panel; no panel before the first ride.
   void ShowBest();
+  // The longest rides in the records table's columns.
+  void ShowRecords();
   // Writes the cue's log line, then performs it (menu_ad_cues.h) if the ads service is there.
   void ShowAds(int type);
   void ShowAds(MenuAdCue cue) { ShowAds(static_cast<int>(cue)); }

@@ -7,6 +7,7 @@
 #include "engine/core/application_service.h"
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
+#include "engine/core/records_store.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -234,6 +235,36 @@ TEST(menu, EachAdCueAsksTheAdsServiceForItsOwnOperations) {
       if (ad.full_screen) full_screen = ad.network;
     EXPECT_EQ(full_screen, c.full_screen);
   }
+}
+
+// RECORDS opens the table of the longest rides, with what each ride was; BACK and the back key
+// return to the main panel.
+TEST(menu, RecordsShowTheLongestRidesAndGoBack) {
+  MenuFixture f;
+  auto text = [&](const char* column) {
+    return f.t.world().find(std::string("Canvas/RecordsPopUp/") + column)->get_component<Text>()->text;
+  };
+  f.click("Canvas/MenuPopUp/RecordsBtn");
+  EXPECT_TRUE(f.shown("RecordsPopUp"));
+  EXPECT_FALSE(f.shown("MenuPopUp"));
+  EXPECT_TRUE(f.shown("RecordsPopUp/Empty")) << "before the first ride";
+  f.back_key();
+  EXPECT_TRUE(f.shown("MenuPopUp"));
+  EXPECT_FALSE(f.shown("RecordsPopUp"));
+
+  f.t.engine().records().set_clock([] { return int64_t{1'767'225'600}; });  // 2026-01-01 00:00 UTC
+  f.t.engine().records().enter(1.25f, 1, 0);
+  f.t.engine().records().enter(7.5f, 4, 1);
+  f.click("Canvas/MenuPopUp/RecordsBtn");
+  EXPECT_FALSE(f.shown("RecordsPopUp/Empty"));
+  EXPECT_EQ(text("Ranks"), "1\n2");
+  EXPECT_EQ(text("Distances"), "7.5 Km\n1.2 Km");
+  EXPECT_EQ(text("Levels"), "4\n1");
+  EXPECT_EQ(text("Modes"), "VR\nSIMPLE");
+  EXPECT_EQ(text("Dates").size(), std::string("2026-01-01\n2026-01-01").size());
+  f.click("Canvas/RecordsPopUp/RecordsBackBtn");
+  EXPECT_TRUE(f.shown("MenuPopUp"));
+  EXPECT_FALSE(f.shown("RecordsPopUp"));
 }
 
 }  // namespace
