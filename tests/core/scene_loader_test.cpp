@@ -157,6 +157,43 @@ TEST_F(SceneFiles, AFailedLoadKeepsTheCurrentSceneOrGoesBackToTheFirst) {
   EXPECT_EQ(t.world().active_name(), "other");
 }
 
+TEST_F(SceneFiles, ALoadWaitsUntilTheGateSaysItsFilesAreThere) {
+  t.assets().write("scenes/build.json", R"({"scenes": ["first", "second"]})");
+  t.assets().write("scenes/first.json", R"({"objects": [{"name": "Menu"}]})");
+  t.assets().write("scenes/second.json", R"({"objects": [{"name": "Ride"}]})");
+  bool here = false;
+  std::vector<std::string> asked;
+  t.world().set_load_gate([&](const std::string& file) {
+    asked.push_back(file);
+    return here;
+  });
+  for (bool by_name : {true, false}) {
+    SCOPED_TRACE(by_name);
+    ASSERT_TRUE(t.engine().load_scene(0));  // loaded now: not held back
+    here = false;
+    asked.clear();
+    t.log().clear();
+    if (by_name)
+      t.world().load("second");
+    else
+      t.world().load(1);
+    t.frames(3);
+    // The asking scene (a loading screen) goes on meanwhile, and the wait is said once.
+    EXPECT_EQ(t.world().active_name(), "first");
+    EXPECT_EQ(asked, std::vector<std::string>(3, "scenes/second.json"));
+    EXPECT_EQ(t.log().messages(),
+              std::vector<std::string>{"Scene second waits for its files to arrive (scenes/second.json)"});
+    here = true;
+    t.frames(1);
+    EXPECT_EQ(t.world().active_name(), "second");
+  }
+  // A scene the list does not name is not waited for: it fails as before, back to the first.
+  here = false;
+  t.world().load(7);
+  t.frames(1);
+  EXPECT_EQ(t.world().active_name(), "first");
+}
+
 TEST_F(SceneFiles, ALoadThatWouldMakeTooManyObjectsFailsCleanly) {
   // 14 prefabs of 8 children of the next: 8 to the 13th objects, were it built.
   for (int i = 0; i < 14; ++i) {

@@ -345,6 +345,11 @@ std::string SceneLoader::name_of(int index) {
   return index >= 0 && index < static_cast<int>(build_.size()) ? build_[static_cast<size_t>(index)] : std::string();
 }
 
+std::string SceneLoader::file_of(int build_index) {
+  std::string name = name_of(build_index);
+  return name.empty() ? std::string() : "scenes/" + name + ".json";
+}
+
 std::optional<LoadedScene> SceneLoader::load(int build_index) {
   std::string name = name_of(build_index);
   if (name.empty()) {
@@ -352,7 +357,7 @@ std::optional<LoadedScene> SceneLoader::load(int build_index) {
     log_.error(last_error_);
     return std::nullopt;
   }
-  std::string rel = "scenes/" + name + ".json";
+  std::string rel = file_of(build_index);
   auto file = assets_.resolve(rel);
   if (!file) {
     last_error_ = "Cannot load scene " + std::to_string(build_index) + ": its name in scenes/build.json, " +

@@ -49,6 +49,8 @@ class SceneLoader {
   int index_of(const std::string& name);
   int scene_count();
   std::string name_of(int build_index);
+  // The scene's file under assets/ ("scenes/NAME.json"), or empty when the index lists none.
+  std::string file_of(int build_index);
   void add_generator(std::string name, Generator g) { generators_[std::move(name)] = std::move(g); }
   void set_limits(Limits limits) { limits_ = limits; }
   const std::string& last_error() const { return last_error_; }

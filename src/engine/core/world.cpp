@@ -302,10 +302,28 @@ void World::on_gui(const std::function<void(Behaviour&)>& before_each) {
   }
 }
 
+bool World::pending_load_ready() {
+  if (!load_gate_ || !loader_) return true;
+  const auto& target = *pending_load_;
+  int index =
+      std::holds_alternative<int>(target) ? std::get<int>(target) : loader_->index_of(std::get<std::string>(target));
+  std::string file = loader_->file_of(index);
+  // A scene that is not listed fails its load as usual, with the reason.
+  if (file.empty() || load_gate_(file)) {
+    waiting_for_.clear();
+    return true;
+  }
+  if (waiting_for_ != file) {
+    waiting_for_ = file;
+    log_.info("Scene " + loader_->name_of(index) + " waits for its files to arrive (" + file + ")");
+  }
+  return false;
+}
+
 void World::end_of_frame() {
   flush_destroyed();
   compact_behaviours();
-  if (pending_load_) {
+  if (pending_load_ && pending_load_ready()) {
     auto target = std::move(*pending_load_);
     pending_load_.reset();
     bool by_index = std::holds_alternative<int>(target);

@@ -40,6 +40,11 @@ class World : public SceneManager {
   Services& services() const { return services_; }
   Scheduler& scheduler() { return scheduler_; }
   void set_loader(SceneLoader* loader) { loader_ = loader; }
+  // Whether a scene's file (a path under assets/, "scenes/ride.json") and what it uses are there to
+  // be loaded: a load the game asks for before they are waits, frame after frame, until they are
+  // (the browser streams the ride's files behind the menu). Unset, every scene is ready.
+  using LoadGate = std::function<bool(const std::string& scene_file)>;
+  void set_load_gate(LoadGate gate) { load_gate_ = std::move(gate); }
   void add_system(EngineSystem& s) { systems_.push_back(&s); }
   void remove_system(EngineSystem& s);
 
@@ -90,6 +95,8 @@ class World : public SceneManager {
   void collect_subtree(GameObject& object, std::vector<GameObject*>& out) const;
   void flush_destroyed();
   void compact_behaviours();
+  // False while the gate holds back the pending load (said once on the log).
+  bool pending_load_ready();
 
   Services& services_;
   Log& log_;
@@ -102,6 +109,8 @@ class World : public SceneManager {
   std::vector<GameObject*> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;
   std::optional<std::variant<int, std::string>> pending_load_;
+  LoadGate load_gate_;
+  std::string waiting_for_;  // the scene file a pending load waits for, once said on the log
   std::string active_name_;
   int active_index_ = -1;
   int next_scene_id_ = 1;
