@@ -1,11 +1,12 @@
-# The browser build's products: the static site in site/ (index.html, page.js, slopewood.js,
-# .wasm and .data, the web app manifest and its icons, the service worker), and the browser
-# checks that ./test runs on it.
+# The browser build's products: the static site in site/ (tools/make_site.js writes it from the
+# compiled game in game/, the page's files in web/ and the assets), and the browser checks that
+# ./test runs on it.
 set(SLOPEWOOD_WEB_SITE "${CMAKE_BINARY_DIR}/site")
-file(MAKE_DIRECTORY "${SLOPEWOOD_WEB_SITE}")
+set(web_game "${CMAKE_BINARY_DIR}/game")
+file(MAKE_DIRECTORY "${web_game}")
 
 set(web_page_sources "${CMAKE_SOURCE_DIR}/web/host_library.js" "${CMAKE_SOURCE_DIR}/web/pre.js")
-set_target_properties(slopewood PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SLOPEWOOD_WEB_SITE}" SUFFIX ".js"
+set_target_properties(slopewood PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${web_game}" SUFFIX ".js"
   LINK_DEPENDS "${web_page_sources}")
 target_link_options(slopewood PRIVATE
   -sENVIRONMENT=web
@@ -13,56 +14,55 @@ target_link_options(slopewood PRIVATE
   # The ride needs about 30 MB, the menu less than 16 MB: from 8 MB the memory grows at the menu
   # already, where a page that cannot grow it says so (page.js).
   -sINITIAL_MEMORY=8MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1GB
-  # The page runs main() on its start screen's tap (callMain).
+  # The page runs main() on its start screen's tap (callMain), and writes the assets into FS.
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -lidbfs.js
   "--js-library=${CMAKE_SOURCE_DIR}/web/host_library.js"
-  "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
-  # The game's assets, without what the asset tools make them from or the page's icons; of the
-  # meshes only their packed forms, which the game reads instead of the OBJ files beside them.
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/sources"
-  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/web"
-  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/meshes/*.obj")
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
 
-# The page's own files beside the game's: the icons are made by tools/make_pictures.py.
-set(web_icons icon-192.png icon-512.png icon-maskable-512.png)
-foreach(file index.html page.js manifest.webmanifest)
-  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${SLOPEWOOD_WEB_SITE}/${file}" COPYONLY)
-endforeach()
-foreach(file IN LISTS web_icons)
-  configure_file("${CMAKE_SOURCE_DIR}/assets/web/${file}" "${SLOPEWOOD_WEB_SITE}/${file}" COPYONLY)
-endforeach()
-
-# The service worker keeps every file of the site for offline play, under a name for this build
-# made of their contents; written again after each link of the game.
-set(web_offline_files index.html page.js manifest.webmanifest ${web_icons} slopewood.js slopewood.wasm slopewood.data)
-list(JOIN web_offline_files "," web_offline_list)
-list(TRANSFORM web_offline_files PREPEND "${SLOPEWOOD_WEB_SITE}/" OUTPUT_VARIABLE web_offline_paths)
-list(FILTER web_offline_paths EXCLUDE REGEX "/slopewood\\.")
-add_custom_command(OUTPUT "${SLOPEWOOD_WEB_SITE}/sw.js"
-  COMMAND "${CMAKE_COMMAND}" "-DSITE=${SLOPEWOOD_WEB_SITE}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js"
-    "-DFILES=${web_offline_list}" -P "${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake"
-  DEPENDS slopewood ${web_offline_paths} "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake"
-  COMMENT "The service worker of this build"
+# The site: every file it packs or copies is a dependency, so a changed asset, scene or page file
+# makes it again (a new file under assets/ is found by the glob at the next build).
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+set(web_site_sources index.html page.js build_files.js sw.js manifest.webmanifest asset_packs.json)
+list(TRANSFORM web_site_sources PREPEND "${CMAKE_SOURCE_DIR}/web/")
+set(web_site_inputs "${CMAKE_BINARY_DIR}/site-inputs.json")
+file(CONFIGURE OUTPUT "${web_site_inputs}" CONTENT [[{
+  "game": "@web_game@",
+  "web": "@CMAKE_SOURCE_DIR@/web",
+  "icons": "@CMAKE_SOURCE_DIR@/assets/web",
+  "assets": "@CMAKE_SOURCE_DIR@/assets",
+  "packs": "@CMAKE_SOURCE_DIR@/web/asset_packs.json",
+  "out": "@SLOPEWOOD_WEB_SITE@"
+}
+]] @ONLY)
+find_program(NODE_EXECUTABLE node REQUIRED)
+set(web_site_stamp "${CMAKE_BINARY_DIR}/site.stamp")
+add_custom_command(OUTPUT "${web_site_stamp}"
+  COMMAND "${NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tools/make_site.js" "${web_site_inputs}" --stamp "${web_site_stamp}"
+  DEPENDS slopewood "${CMAKE_SOURCE_DIR}/tools/make_site.js" ${web_site_sources} ${web_assets}
+  COMMENT "The site of this build"
   VERBATIM)
-add_custom_target(web_service_worker ALL DEPENDS "${SLOPEWOOD_WEB_SITE}/sw.js")
+add_custom_target(web_site ALL DEPENDS "${web_site_stamp}")
 
 # The browser checks (tests/web/checks.js), one ctest test each, in headless chromium.
 set(SLOPEWOOD_WEB_NODE_MODULES "" CACHE PATH "node_modules with puppeteer-core (tools/setup_web installs it)")
 set(SLOPEWOOD_WEB_CHROMIUM "" CACHE FILEPATH "The chromium the browser checks drive (default: the one on PATH)")
 if(SLOPEWOOD_WEB_NODE_MODULES)
-  find_program(NODE_EXECUTABLE node REQUIRED)
   enable_testing()
   set(web_check_env "NODE_PATH=${SLOPEWOOD_WEB_NODE_MODULES}")
   if(SLOPEWOOD_WEB_CHROMIUM)
     list(APPEND web_check_env "SLOPEWOOD_CHROMIUM=${SLOPEWOOD_WEB_CHROMIUM}")
   endif()
   foreach(check menu simple_ride vr_ride mission browser_events messages phone_ride phone_vr touch_steering phone_banners offline
-    address_values address_prefs)
+    address_values address_prefs half_published cut_download ride_streamed new_build_while_riding)
     add_test(NAME web.${check} COMMAND "${NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/web/checks.js"
       "${SLOPEWOOD_WEB_SITE}" "${CMAKE_BINARY_DIR}/test-shots" ${check})
     set_tests_properties(web.${check} PROPERTIES ENVIRONMENT "${web_check_env}" TIMEOUT 240)
+  endforeach()
+  # How the site is made, without a browser (tests/web/site_build.js).
+  foreach(check pack_rule site_follows_inputs)
+    add_test(NAME web.${check} COMMAND "${NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/web/site_build.js"
+      "${CMAKE_BINARY_DIR}" ${check})
   endforeach()
 endif()
 

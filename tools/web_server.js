@@ -1,5 +1,7 @@
 // Serves a folder of static files on 127.0.0.1 only: the browser build for ./play --web and for
-// the browser checks. GET and HEAD of regular files inside the folder; nothing else.
+// the browser checks. GET and HEAD of regular files inside the folder; nothing else. As a host
+// should serve the site: a file's .br or .gz sibling where the browser takes it, files named by
+// their contents (name.HASH.ext) cached for good, the others revalidated each time.
 //   node tools/web_server.js FOLDER [PORT]   (PORT 0 or none: a free port) prints the address.
 'use strict';
 const fs = require('fs');
@@ -15,6 +17,31 @@ const kTypes = {
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
+const kSiblings = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
+const hashed = (file) => /\.[0-9a-f]{12}\.[^./]+$/.test(file);
+
+// The sibling of `file` to send for this request's Accept-Encoding, as [encoding, path], or null.
+function sibling(file, accepted) {
+  const taken = new Set(
+    String(accepted || '')
+      .split(',')
+      .map((part) => part.trim().split(';'))
+      .filter(([, q]) => !q || !/^q=0(\.0*)?$/.test(q.trim()))
+      .map(([name]) => name.trim().toLowerCase())
+  );
+  for (const [encoding, ext] of kSiblings) {
+    if (!taken.has(encoding)) continue;
+    try {
+      if (fs.statSync(file + ext).isFile()) return [encoding, file + ext];
+    } catch (e) {
+      // no such sibling
+    }
+  }
+  return null;
+}
 
 // The file under `root` that `urlPath` names, or null when it names none or leaves the folder.
 function resolve(root, urlPath) {
@@ -32,10 +59,11 @@ function resolve(root, urlPath) {
   return file;
 }
 
-// Resolves to { url, server } once listening.
-function serve(folder, port = 0) {
+// Resolves to { url, server } once listening; onRequest(urlPath) hears of every request.
+function serve(folder, port = 0, { onRequest } = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
+    if (onRequest) onRequest((req.url || '/').split('?')[0]);
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' });
       return res.end();
@@ -46,20 +74,30 @@ function serve(folder, port = 0) {
         res.writeHead(404, { 'Content-Type': 'text/plain' });
         return res.end('not found\n');
       }
-      // A browser (or the service worker) revalidating what it has gets no second copy.
+      const caching = {
+        'Cache-Control': hashed(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'Last-Modified': st.mtime.toUTCString(),
+        Vary: 'Accept-Encoding',
+      };
+      const packed = sibling(file, req.headers['accept-encoding']);
+      const sent = packed ? packed[1] : file;
+      // A browser (or the service worker) revalidating what it has gets no second copy. The tag
+      // tells apart files written within a second of each other, which dates cannot.
+      caching.ETag = `"${st.size.toString(16)}-${Math.round(st.mtimeMs * 1000).toString(16)}${packed ? '-' + packed[0] : ''}"`;
+      const tags = req.headers['if-none-match'];
       const since = Date.parse(req.headers['if-modified-since'] || '');
-      if (since && Math.floor(st.mtimeMs / 1000) * 1000 <= since) {
-        res.writeHead(304, { 'Cache-Control': 'no-cache', 'Last-Modified': st.mtime.toUTCString() });
+      if (tags ? tags.split(',').some((t) => t.trim() === caching.ETag) : since && Math.floor(st.mtimeMs / 1000) * 1000 <= since) {
+        res.writeHead(304, caching);
         return res.end();
       }
       res.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
-        'Cache-Control': 'no-cache',
-        'Last-Modified': st.mtime.toUTCString(),
+        'Content-Length': packed ? fs.statSync(sent).size : st.size,
+        ...(packed ? { 'Content-Encoding': packed[0] } : {}),
+        ...caching,
       });
       if (req.method === 'HEAD') return res.end();
-      fs.createReadStream(file).on('error', () => res.destroy()).pipe(res);
+      fs.createReadStream(sent).on('error', () => res.destroy()).pipe(res);
     });
   });
   return new Promise((ok, bad) => {

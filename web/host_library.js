@@ -1,6 +1,7 @@
 // The browser side of the web host (src/engine/host/web_host.cpp): the data folder in the
-// browser's persistent storage, links in a new tab, the phone's device motion and touches, the
-// screen kept on, and what the host tells the page and the page the host (page.js).
+// browser's persistent storage, the game's files as the page streams them, links in a new tab,
+// the phone's device motion and touches, the screen kept on, and what the host tells the page and
+// the page the host (page.js).
 mergeInto(LibraryManager.library, {
   // One write of the data folder to IndexedDB at a time; a request meanwhile runs after it.
   $SwDataSync: { running: false, again: false, failed: false },
@@ -44,6 +45,13 @@ mergeInto(LibraryManager.library, {
         _sw_web_sync_data();
       }
     });
+  },
+
+  // Whether the files of a scene (a path under assets/) are in the game's file system; the page
+  // streams the later packs behind the first (web/build_files.js). Without a page, they are.
+  sw_web_assets_ready: function (path) {
+    var ready = Module['swAssetsReady'];
+    return !ready || ready(UTF8ToString(path)) ? 1 : 0;
   },
 
   sw_web_open_url: function (url) {

@@ -1,10 +1,11 @@
-// The page around the game: it checks for WebGL 2, downloads the game's files (offering a retry
-// when that fails) behind a start screen, and starts the game on the canvas when the player taps
-// it. That tap is what browsers wait for before they play sound, go fullscreen, turn the screen to
-// landscape or (iOS) give the page the motion sensors. The page covers the game while a phone is
-// held upright, makes the browser's back the game's back key, keeps the game for offline play
-// (sw.js) and says on the page what went wrong when the game cannot start or go on.
-// window.slopewood tells tests and the console how the game is doing.
+// The page around the game: it checks for WebGL 2, downloads the game's files behind a start
+// screen (each checked against this build's manifest, offering a retry when that fails; the menu's
+// first, the ride's streamed behind them: web/build_files.js), and starts the game on the canvas
+// when the player taps it. That tap is what browsers wait for before they play sound, go
+// fullscreen, turn the screen to landscape or (iOS) give the page the motion sensors. The page
+// covers the game while a phone is held upright, makes the browser's back the game's back key,
+// keeps the game for offline play (sw.js) and says on the page what went wrong when the game
+// cannot start or go on. window.slopewood tells tests and the console how the game is doing.
 'use strict';
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -16,18 +17,31 @@
   const startScreen = $('start');
   const startProgress = $('start-progress');
   const turnScreen = $('turn');
+  const waitNote = $('wait');
+  const pageScript = document.currentScript ? document.currentScript.src : '';
 
-  const files = { wasm: 'slopewood.wasm', data: 'slopewood.data', code: 'slopewood.js' };
-  const fetched = {};  // downloads that succeeded, kept for a retry of the others
+  const build = BuildFiles.readManifest($('build'));  // this build's files, from index.html
+  const files = build && new BuildFiles.Files(build);
   const kLogLines = 500;
   const kSensorWaitMs = 1500;  // a phone's first motion reading comes well within this
+  const kWaitShownMs = 600;  // the note of a wait stays up this long after the game last asked
+  const kRetryMs = [2000, 5000, 15000, 30000];  // the later packs tried again after these, then every 30 s
+  const kTakeOverMs = 5000;  // a new build that was let take over has done so well within this
   // A phone or tablet, whose pointer is a finger (a laptop's touch screen is not its main one):
   // the start tap goes fullscreen, upright it is asked to turn, and without motion sensors it
   // steers by touch.
   const touchDevice = matchMedia('(pointer: coarse)').matches;
   let lastOutput = '';  // the game's last line of its own, not a log line
-  let downloads = null;  // the promise of the game's files, while they come
+  let downloads = null;  // the promise of the game's first files, while they come
+  let rest = null;  // the promise of the other packs, while they come
+  let restFailures = 0;  // tries of the other packs that failed in a row
+  let restError = null;  // why the last one did
+  let restShown = '';  // how far they are, as the wait note says it
+  let waitAsked = 0;  // performance.now() when the game last asked for files not yet there
   let prepared = null;  // the promise of the game loaded and waiting to run, once its files came
+  let codeUrl = '';  // the address the game's script runs from
+  let fileSystemUp = false;  // the game's file system takes files
+  let updating = false;  // the page has let a new build take over and reloads into it
   let launched = false;  // its main() has been called
   let controls = null;  // the host's { back(), cover(on) } while the game runs
   let audio = null;  // the Web Audio context the start tap unlocked, which the game plays through
@@ -43,6 +57,11 @@
     sensors: null,       // 'motion', or 'refused' or 'none' (touch steering), once known on a touch device
     covered: false,      // the turn-your-phone screen is up
     offline: null,       // 'ready' once this build plays with no network, 'unsupported', 'failed'
+    build: build && build.id,  // this build's name
+    update: null,        // a newer build on the server: 'next' (for the next start) or 'refused' (half published)
+    assets: null,        // 'first' once the menu's files are in the game, 'all' once every pack is
+    waitingFor: null,    // the pack the game waits for, while it does
+    scenes: {},          // scene name → performance.now() of its first frame on the canvas
     log: [],             // the game's last log lines
     state: () => null,   // the game's state dump as an object, while it runs
     back: () => controls && controls.back(),  // the game's back key, as the browser's back is
@@ -58,6 +77,18 @@
     messageButton.textContent = buttonText || '';
     messageButton.onclick = action || null;
     message.hidden = false;
+  }
+
+  // How far the first files have come, on the start screen and (once tapped) the status line.
+  function showProgress(got, of) {
+    const percent = of ? Math.min(99, Math.floor((100 * got) / of)) : 0;
+    const text = `Loading Slopewood… ${percent} %`;
+    startProgress.textContent = text;
+    $('status-text').textContent = text;
+    for (const id of ['start-bar', 'status-bar']) {
+      $(id).hidden = false;
+      $(id).firstElementChild.style.width = `${percent}%`;
+    }
   }
 
   function fail(reason) {
@@ -197,50 +228,14 @@
     }
   }
 
-  async function download(url, onProgress) {
-    const response = await fetch(url, { cache: 'no-cache' });
-    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`.trim());
-    const total = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || !total) return response.arrayBuffer();
-    const reader = response.body.getReader();
-    const chunks = [];
-    let got = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      got += value.length;
-      onProgress(got, total);
-    }
-    const whole = new Uint8Array(got);
-    let at = 0;
-    for (const c of chunks) {
-      whole.set(c, at);
-      at += c.length;
-    }
-    return whole.buffer;
-  }
-
-  // The game's files, while the start screen waits for its tap; the start screen (or the status
-  // line, once tapped) shows how far they are. Once they are there the game loads (prepare), so
-  // that the tap starts it at once.
+  // The game's first files, while the start screen waits for its tap: its code and the menu's
+  // assets. Once they are there the game loads (prepare), so that the tap starts it at once, and
+  // the other packs come behind them.
   function downloadAll() {
-    const progress = {};
-    const shown = (name) => (got, total) => {
-      progress[name] = [got, total];
-      let sum = 0, of = 0;
-      for (const [g, t] of Object.values(progress)) (sum += g), (of += t);
-      const text = `Loading Slopewood… ${Math.min(99, Math.floor((100 * sum) / of))} %`;
-      startProgress.textContent = text;
-      status.textContent = text;
-    };
-    downloads = Promise.all(
-      ['wasm', 'data'].map(async (name) => {
-        if (!fetched[name]) fetched[name] = await download(files[name], shown(name));
-      })
-    ).then(
+    downloads = files.first(showProgress).then(
       () => {
         if (!prepared) prepare();
+        downloadRest();
       },
       (e) => {
         downloads = null;
@@ -254,6 +249,85 @@
     );
     downloads.catch(() => {});
     return downloads;
+  }
+
+  // The other packs (the ride's), one after another; a failure is tried again by itself, and the
+  // wait note offers to try at once.
+  function downloadRest() {
+    if (rest || api.assets === 'all') return;
+    restError = null;
+    rest = files
+      .rest((got, of) => {
+        restShown = `${of ? Math.min(99, Math.floor((100 * got) / of)) : 0}`;
+        showWait();
+      })
+      .then(
+        () => {
+          restFailures = 0;
+          writePacks();
+        },
+        (e) => {
+          rest = null;
+          restError = e;
+          const ms = kRetryMs[Math.min(restFailures++, kRetryMs.length - 1)];
+          console.warn(`Slopewood: ${e.message || e}; trying again in ${ms / 1000} s`);
+          setTimeout(downloadRest, ms);
+          showWait();
+        }
+      );
+  }
+
+  // The packs that came go into the game's file system once it has one (its memory is there by
+  // its preRun).
+  function writePacks() {
+    if (!fileSystemUp) return;
+    files.writePacks(Module.FS);
+    const all = build.packs.every((p) => files.written.has(p.name));
+    api.assets = all ? 'all' : files.written.has(build.packs[0].name) ? 'first' : null;
+    if (all) showWait();
+  }
+
+  // Asked by the game before it loads a scene: whether that scene's files are there. While they
+  // are not, the game stays on its loading screen and the note says how far they are.
+  function assetsReady(path) {
+    const ready = files.ready(path);
+    if (!ready) {
+      api.waitingFor = files.packFor(path).name;
+      waitAsked = performance.now();
+      showWait();
+      setTimeout(showWait, kWaitShownMs + 50);
+    }
+    return ready;
+  }
+
+  // The wait note, up while the game asked for files not there lately.
+  function showWait() {
+    const pack = api.waitingFor && build.packs.find((p) => p.name === api.waitingFor);
+    const up = !!pack && !files.written.has(pack.name) && performance.now() - waitAsked < kWaitShownMs;
+    waitNote.hidden = !up;
+    if (!up) {
+      if (api.waitingFor && files.written.has(api.waitingFor)) api.waitingFor = null;
+      return;
+    }
+    const what = pack.label.charAt(0).toUpperCase() + pack.label.slice(1);
+    $('wait-text').textContent = restError
+      ? `${what} could not be downloaded yet (${restError.message || restError}). Trying again…`
+      : `Downloading ${pack.label}… ${restShown || 0} %`;
+    $('wait-fill').style.width = `${restError ? 0 : restShown || 0}%`;
+    const again = $('wait-button');
+    again.hidden = !restError;
+    again.onclick = () => {
+      restFailures = 0;
+      downloadRest();
+    };
+  }
+
+  // The scene file the game starts in: the menu's, unless the address names another (?scene=ride).
+  function firstSceneFile() {
+    const at = addressArguments.lastIndexOf('--scene');
+    const asked = at >= 0 ? addressArguments[at + 1] : null;
+    const name = asked === null ? build.scenes[0] : /^\d+$/.test(asked) ? build.scenes[Number(asked)] : asked;
+    return `scenes/${name}.json`;
   }
 
   // The retry's tap is the player's start too.
@@ -273,6 +347,13 @@
 
   // The start tap: everything that needs a gesture happens in it, before anything awaits.
   function begin() {
+    if (updating) {
+      // A new build is taking over: this tap would start the old one.
+      startScreen.hidden = true;
+      $('status-text').textContent = 'Updating Slopewood…';
+      status.hidden = false;
+      return;
+    }
     if (api.tapped) return waitAndStart();
     api.tapped = true;
     api.tappedMs = performance.now();
@@ -288,7 +369,7 @@
   async function waitAndStart() {
     if (!downloads) return;  // failed: its message offers the retry
     message.hidden = true;
-    status.textContent = startProgress.textContent || 'Loading Slopewood…';
+    $('status-text').textContent = startProgress.textContent || 'Loading Slopewood…';
     status.hidden = false;
     try {
       await downloads;
@@ -296,6 +377,9 @@
     } catch (e) {
       return;  // its message says why, and offers the retry
     }
+    // An address that starts in another scene than the menu waits for that scene's pack.
+    const first = firstSceneFile();
+    while (!assetsReady(first)) await new Promise((ok) => setTimeout(ok, 200));
     const why = await sensors;
     if (why === 'motion' || !why) return run();
     // Without motion the phone steers by touch: the player reads how before the game starts.
@@ -404,13 +488,21 @@
     window.Module = {
       canvas,
       noInitialRun: true,
-      wasmBinary: fetched.wasm,
-      getPreloadedPackage: (name) => (name.endsWith(files.data) ? fetched.data : null),
+      wasmBinary: files.take(build.wasm),
+      // The packs that are here go into its file system before main(); later ones as they come.
+      preRun: [
+        () => {
+          fileSystemUp = true;
+          writePacks();
+        },
+      ],
+      swAssetsReady: assetsReady,
       print: record,
       printErr: record,
       onAbort: fail,
       onRuntimeInitialized: () => {
         startProgress.textContent = '';
+        $('start-bar').hidden = true;
         if (api.phase === 'loading') api.phase = 'ready';
         api.readyMs = performance.now();
         loaded();
@@ -421,6 +513,8 @@
           api.phase = 'running';
           api.firstFrameMs = performance.now();
           status.hidden = true;
+        } else if (kind === 'scene') {
+          if (!(text in api.scenes)) api.scenes[text] = performance.now();
         } else if (kind === 'storage') {
           api.storage = text;
         } else if (kind === 'sensors') {
@@ -448,29 +542,25 @@
         updateCover();
       },
     };
+    // The game's code runs from the bytes that were checked, not from a second download.
     const script = document.createElement('script');
-    script.src = files.code;
+    codeUrl = URL.createObjectURL(new Blob([files.take(build.code)], { type: 'text/javascript' }));
+    script.src = codeUrl;
     script.onerror = () => {
       script.remove();
       window.Module = undefined;
       prepared = null;
-      broken(new Error(files.code));
-      showMessage(
-        `The game's files could not be downloaded (${files.code}). Check the connection and try again.`,
-        'Try again',
-        () => {
-          prepare();
-          begin();
-        }
-      );
+      broken(new Error(build.code.name));
+      fail(`${build.code.name} did not run`);
     };
+    script.onload = () => URL.revokeObjectURL(codeUrl);
     document.body.appendChild(script);
   }
 
   function run() {
     if (launched) return;
     launched = true;
-    status.textContent = 'Starting…';
+    $('status-text').textContent = 'Starting…';
     // The game's sound output plays through the context the start tap unlocked.
     Module.SDL2 = audio ? { audioContext: audio } : {};
     Module.callMain(addressArguments);
@@ -481,14 +571,17 @@
 
   // Errors the game's own scripts raise outside its frames (the runtime, the browser's storage).
   window.addEventListener('error', (e) => {
-    if (e.error instanceof WebAssembly.RuntimeError || /slopewood\.js|page\.js/.test(e.filename || ''))
+    if (e.error instanceof WebAssembly.RuntimeError || (e.filename && [codeUrl, pageScript].includes(e.filename)))
       fail(e.message);
   });
 
-  // Offline play: the service worker keeps every file of this build. A newer build found before
-  // the start tap takes over at once (the page reloads into it); found later, it waits for the
-  // next visit. The first visit lets the game's own downloads finish first, so the worker finds
-  // the files in the browser's cache instead of downloading them again.
+  // Offline play and new builds: the service worker (sw.js) keeps every file of a build, each
+  // checked against the build's manifest. A newer build ready before the start tap takes over at
+  // once (the page reloads into it); one ready after the tap waits for the next start: a started
+  // page never changes builds under it, and the worker keeps the files of every build a started
+  // page still plays. A build the host has only half published is refused by the worker: the page
+  // says so and plays the build it has. The first visit lets the game's own downloads finish
+  // first, so the worker finds the files in the browser's cache instead of downloading them again.
   function keepForOffline() {
     const workers = navigator.serviceWorker;
     if (!workers || !window.isSecureContext) {
@@ -496,22 +589,67 @@
       return;
     }
     const returning = !!workers.controller;
+    const started = () => api.tapped;
     const takeOver = (worker) => {
-      if (api.tapped) return;
-      const now = () => worker.state === 'installed' && worker.postMessage('take-over');
-      worker.addEventListener('statechange', now);
-      now();
+      const ready = () => {
+        if (worker.state !== 'installed') return;
+        worker.removeEventListener('statechange', ready);
+        if (started()) {
+          api.update = 'next';
+          return;
+        }
+        giveWay();
+        worker.postMessage('take-over');
+      };
+      worker.addEventListener('statechange', ready);
+      ready();
+    };
+    // A tap from here on waits for the reload into the new build; should the new build never take
+    // over, the page plays on (or reloads, if the player tapped meanwhile).
+    const giveWay = () => {
+      if (updating) return;
+      updating = true;
+      setTimeout(() => {
+        if (!updating) return;
+        updating = false;
+        if (api.tapped || !status.hidden) location.reload();
+      }, kTakeOverMs);
     };
     workers.addEventListener('controllerchange', () => {
-      if (returning && !api.tapped) location.reload();
+      if (returning && updating) location.reload();
     });
+    workers.addEventListener('message', (e) => {
+      const said = e.data || {};
+      if (said.type === 'build?' && e.ports[0]) {
+        // A worker about to let go of the builds no started page plays: one that has not started
+        // gives way to the asker's build.
+        if (!started() && said.build !== build.id) giveWay();
+        e.ports[0].postMessage({ build: build.id, started: started() });
+      } else if (said.type === 'refused') {
+        api.update = 'refused';
+        $('start-note').textContent =
+          'A new version of Slopewood is on its way to the server, but not all of its files are there yet: ' +
+          'this version plays until they are.';
+        console.warn(`Slopewood: the new build ${said.build} was not kept: ${said.reason}`);
+      }
+    });
+    workers.startMessages();
     const register = () =>
       workers.register('sw.js').then(
         (reg) => {
+          // A new build may be waiting already, or on its way (the browser looks for one as the
+          // page opens), or found from now on.
           if (reg.waiting) takeOver(reg.waiting);
+          if (reg.installing && returning) takeOver(reg.installing);
           reg.addEventListener('updatefound', () => returning && takeOver(reg.installing));
-          if (returning) reg.update().catch(() => {});  // no network: the kept build plays
+          // No network: the kept build plays.
+          const looked = returning ? reg.update().catch(() => {}) : Promise.resolve();
           workers.ready.then(() => (api.offline = 'ready'));
+          // The builds that no page plays any more go, unless a new one is on its way (whose
+          // worker does that as it takes over).
+          looked.then(() => {
+            if (reg.active && !reg.installing && !reg.waiting) reg.active.postMessage('tidy');
+          });
         },
         (e) => {
           api.offline = 'failed';
@@ -519,7 +657,7 @@
         }
       );
     if (returning) register();
-    else downloads.then(register, () => {});
+    else downloads.then(() => rest, () => {}).then(register, () => {});
   }
 
   if (!hasWebGL2()) {
@@ -535,6 +673,16 @@
     showMessage(
       'Slopewood needs a newer browser (WebAssembly with exceptions): Chrome or Edge 95, Firefox 100, ' +
         'Safari 15.2 or later.'
+    );
+    return;
+  }
+  if (!build) {
+    api.phase = 'failed';
+    showMessage(
+      'This copy of Slopewood is incomplete: its page does not say which files to load. Reload the page; ' +
+        'if that does not help, the site is being published: try again in a few minutes.',
+      'Reload',
+      () => location.reload()
     );
     return;
   }

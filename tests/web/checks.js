@@ -8,6 +8,7 @@ const path = require('path');
 const { withBrowser, GamePage, object, component, sleep, kQuiet, menuShown, rideFromMenu, playerX } = require('./driver.js');
 const phoneChecks = require('./phone.js').checks;
 const addressChecks = require('./address.js').checks;
+const siteChecks = require('./site.js').checks;
 
 // Holds a steering key for a while; returns how far the rider moved across the slope.
 async function steer(game, key) {
@@ -20,6 +21,7 @@ async function steer(game, key) {
 const checks = {
   ...phoneChecks,
   ...addressChecks,
+  ...siteChecks,
 
   // The menu draws on a canvas at the device's pixel ratio, which follows the page's size.
   async menu(game, shots) {
@@ -232,7 +234,7 @@ const checks = {
     g = await fresh(async (p) => {
       let failures = 1;
       await p.setRequestInterception(true);
-      p.on('request', (r) => (r.url().endsWith('slopewood.data') && failures-- > 0 ? r.abort('failed') : r.continue()));
+      p.on('request', (r) => (r.url().endsWith('.pack') && failures-- > 0 ? r.abort('failed') : r.continue()));
     });
     g.problems.length = 0;
     await g.open(kQuiet);

@@ -6,8 +6,9 @@ const assert = require('assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { GamePage, object, component, sleep, kQuiet, menuShown, playerX } = require('./driver.js');
+const { object, component, sleep, kQuiet, menuShown, playerX } = require('./driver.js');
 const { serve } = require('../../tools/web_server.js');
+const { publishNextBuild, visitTakingNextBuild } = require('./builds.js');
 
 // A phone held sideways: 915 x 412 CSS pixels at 2.6 device pixels each.
 const kPhone = { width: 915, height: 412, scale: 2.6, phone: true };
@@ -436,27 +437,11 @@ const checks = {
       await game.screenshot(path.join(shots, 'offline.png'));
 
       // A new build on the server: the next visit plays it.
-      fs.appendFileSync(path.join(site, 'page.js'), '\nwindow.slopewoodNextBuild = true;\n');
-      const worker = path.join(site, 'sw.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const kBuild = '([^']*)'/, "const kBuild = '$1-next'"));
-      // Newer by the server's clock too, which tells changes apart to the second.
-      const later = new Date(Date.now() + 60000);
-      for (const f of ['page.js', 'sw.js']) fs.utimesSync(path.join(site, f), later, later);
+      const next = publishNextBuild(built, site);
       ({ server } = await serve(site, Number(port)));
       try {
-        // A new tab, the old one closed: the page and what it says are the new tab's from here.
-        const next = new GamePage(await browser.newPage(), url);
-        await game.page.close();
-        Object.assign(game, { page: next.page, problems: next.problems, console: next.console });
-        await next.open(kQuiet, { start: false });
-        await next.page
-          .waitForFunction(() => window.slopewoodNextBuild === true, { timeout: 20000 })
-          .catch(() => assert.fail('the next visit still plays the kept build'));
-        await next.start();
-        await menuShown(next);
-        const kept = await next.page.evaluate(() => caches.keys());
-        assert.equal(kept.length, 1, `one build kept: ${kept}`);
-        assert.match(kept[0], /-next$/);
+        const kept = await visitTakingNextBuild(game, browser, url);
+        assert.deepEqual(kept, [`slopewood-${next}`], 'the next build kept, alone');
         return `installable; started with no network after one visit; the next build replaced the kept one (${kept[0]})`;
       } finally {
         server.closeAllConnections();

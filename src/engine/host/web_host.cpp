@@ -17,6 +17,7 @@
 #include "engine/core/log_service.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/state_dump.h"
+#include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/host/device_motion.h"
 #include "engine/host/sdl_input.h"
@@ -28,6 +29,7 @@ int sw_web_storage_persistent();
 int sw_web_has_touch_screen();
 char* sw_web_storage_problem();
 void sw_web_sync_data();
+int sw_web_assets_ready(const char* path);
 int sw_web_open_url(const char* url);
 void sw_web_page_event(const char* kind, const char* text);
 void sw_web_expose_state(const char* (*dump)(void*), void* context);
@@ -92,11 +94,15 @@ class BrowserRun {
       std::free(why);
     }
     sw_web_page_event("storage", persistent_ ? "persistent" : "memory");
+    // The page streams the ride's files behind the menu: a scene whose files are not there yet
+    // waits on the loading screen that asked for it.
+    engine.world().set_load_gate([](const std::string& file) { return sw_web_assets_ready(file.c_str()) != 0; });
     sw_web_expose_state(&BrowserRun::dump_for_page, this);
     sw_web_expose_controls(&BrowserRun::control, this);
   }
 
   ~BrowserRun() {
+    engine_.world().set_load_gate({});
     sw_web_expose_controls(nullptr, nullptr);
     sw_web_expose_state(nullptr, nullptr);
     sw_web_keep_screen_on(0);
@@ -123,6 +129,10 @@ class BrowserRun {
     if (going && !shown_) {
       shown_ = true;
       sw_web_page_event("first-frame", "");
+    }
+    if (going && engine_.world().active_name() != scene_) {
+      scene_ = engine_.world().active_name();
+      sw_web_page_event("scene", scene_.c_str());
     }
     if (!going) sw_web_page_event("stopped", "");
     keep_screen_on();
@@ -263,6 +273,7 @@ class BrowserRun {
   const bool persistent_;           // the browser keeps the data folder
   std::vector<std::string> stamp_;  // the data folder as last kept
   std::string dump_;                // the state dump the page asked for last
+  std::string scene_;               // the scene the page was told of last
   bool shown_ = false;              // the first frame is on the page
   bool covered_ = false;            // the page's portrait cover is up
   bool hold_next_ = false;          // hold the game from the next frame on
