@@ -5,7 +5,8 @@ set(SLOPEWOOD_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set(web_game "${CMAKE_BINARY_DIR}/game")
 file(MAKE_DIRECTORY "${web_game}")
 
-set(web_page_sources "${CMAKE_SOURCE_DIR}/web/host_library.js" "${CMAKE_SOURCE_DIR}/web/pre.js")
+set(web_page_sources "${CMAKE_SOURCE_DIR}/web/host_library.js" "${CMAKE_SOURCE_DIR}/web/data_store.js"
+  "${CMAKE_SOURCE_DIR}/web/pre.js")
 set_target_properties(slopewood PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${web_game}" SUFFIX ".js"
   LINK_DEPENDS "${web_page_sources}")
 target_link_options(slopewood PRIVATE
@@ -16,8 +17,8 @@ target_link_options(slopewood PRIVATE
   -sINITIAL_MEMORY=8MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1GB
   # The page runs main() on its start screen's tap (callMain), and writes the assets into FS.
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
-  -lidbfs.js
   "--js-library=${CMAKE_SOURCE_DIR}/web/host_library.js"
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/data_store.js"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
 
 # The site: every file it packs or copies is a dependency, so a changed asset, scene or page file
@@ -54,7 +55,8 @@ if(SLOPEWOOD_WEB_NODE_MODULES)
     list(APPEND web_check_env "SLOPEWOOD_CHROMIUM=${SLOPEWOOD_WEB_CHROMIUM}")
   endif()
   foreach(check menu simple_ride vr_ride mission browser_events messages phone_ride phone_vr touch_steering phone_banners offline
-    address_values address_prefs half_published cut_download ride_streamed new_build_while_riding)
+    address_values address_prefs half_published cut_download ride_streamed new_build_while_riding stored_entries
+    stored_writes)
     add_test(NAME web.${check} COMMAND "${NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/web/checks.js"
       "${SLOPEWOOD_WEB_SITE}" "${CMAKE_BINARY_DIR}/test-shots" ${check})
     set_tests_properties(web.${check} PROPERTIES ENVIRONMENT "${web_check_env}" TIMEOUT 240)

@@ -3,9 +3,6 @@
 // the phone's device motion and touches, the screen kept on, and what the host tells the page and
 // the page the host (page.js).
 mergeInto(LibraryManager.library, {
-  // One write of the data folder to IndexedDB at a time; a request meanwhile runs after it.
-  $SwDataSync: { running: false, again: false, failed: false },
-
   // A touch screen, known before the first finger: the game hints at touch steering, not keys.
   sw_web_has_touch_screen: function () {
     return navigator.maxTouchPoints > 0 ? 1 : 0;
@@ -15,35 +12,29 @@ mergeInto(LibraryManager.library, {
     return Module['swStorage'] && Module['swStorage'].persistent ? 1 : 0;
   },
 
+  sw_web_storage_problem__deps: ['$SwText'],
   sw_web_storage_problem: function () {
-    var why = (Module['swStorage'] && Module['swStorage'].problem) || '';
-    var size = lengthBytesUTF8(why) + 1;
-    var text = _malloc(size);
-    stringToUTF8(why, text, size);
-    return text;
+    return SwText((Module['swStorage'] && Module['swStorage'].problem) || '');
   },
 
-  sw_web_sync_data__deps: ['$SwDataSync', '$FS'],
+  // What the store dropped or carried over when it read the folder, a line each.
+  sw_web_storage_notes__deps: ['$SwText'],
+  sw_web_storage_notes: function () {
+    return SwText(((Module['swStorage'] && Module['swStorage'].notes) || []).join('\n'));
+  },
+
+  // A copy of a text in the wasm heap, which the caller frees.
+  $SwText: function (text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+  },
+
+  // The data folder's changes to the browser's storage (web/data_store.js); a failure is told once.
   sw_web_sync_data: function () {
-    var s = SwDataSync;
-    if (s.running) {
-      s.again = true;
-      return;
-    }
-    s.running = true;
-    // IDBFS writes every changed file in one IndexedDB transaction: a closed tab leaves either
-    // the old files or the new ones, never part of a file.
-    FS.syncfs(false, function (err) {
-      s.running = false;
-      if (err && !s.failed) {
-        s.failed = true;
-        err = 'Cannot keep the data folder in the browser storage: ' + (err.message || err);
-        Module['printErr']('0 0.000 error ' + err);
-      }
-      if (s.again) {
-        s.again = false;
-        _sw_web_sync_data();
-      }
+    SwDataStore.save(function (text) {
+      Module['printErr']('0 0.000 error ' + text);
     });
   },
 

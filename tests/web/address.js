@@ -14,14 +14,8 @@ async function notes(game) {
 
 // The data folder's prefs.json as the next visit finds it.
 async function storePrefs(game, text) {
-  await game.page.evaluate(
-    (t) =>
-      new Promise((ok, bad) => {
-        Module.FS.writeFile('/data/prefs.json', t);
-        Module.FS.syncfs(false, (e) => (e ? bad(e) : ok()));
-      }),
-    text
-  );
+  await game.page.evaluate((t) => Module.FS.writeFile('/data/prefs.json', t), text);
+  await game.storedAs('prefs.json', text);
 }
 
 async function storedPrefs(game) {

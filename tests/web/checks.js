@@ -9,6 +9,7 @@ const { withBrowser, GamePage, object, component, sleep, kQuiet, menuShown, ride
 const phoneChecks = require('./phone.js').checks;
 const addressChecks = require('./address.js').checks;
 const siteChecks = require('./site.js').checks;
+const storageChecks = require('./storage.js').checks;
 
 // Holds a steering key for a while; returns how far the rider moved across the slope.
 async function steer(game, key) {
@@ -22,6 +23,7 @@ const checks = {
   ...phoneChecks,
   ...addressChecks,
   ...siteChecks,
+  ...storageChecks,
 
   // The menu draws on a canvas at the device's pixel ratio, which follows the page's size.
   async menu(game, shots) {
@@ -99,13 +101,8 @@ const checks = {
     assert.equal(await game.page.evaluate(() => slopewood.storage), 'persistent');
 
     // A corrupt prefs.json in the browser's storage is reported and kept aside, as on the desktop.
-    await game.page.evaluate(
-      () =>
-        new Promise((ok, bad) => {
-          Module.FS.writeFile('/data/prefs.json', '{"mudu": 1,');
-          Module.FS.syncfs(false, (e) => (e ? bad(e) : ok()));
-        })
-    );
+    await game.page.evaluate(() => Module.FS.writeFile('/data/prefs.json', '{"mudu": 1,'));
+    await game.storedAs('prefs.json', '{"mudu": 1,');
     game.expectedErrors.push(/Preferences file prefs.json is corrupt/);
     await game.reload();
     await menuShown(game);

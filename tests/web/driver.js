@@ -135,6 +135,45 @@ class GamePage {
     }, name);
   }
 
+  // A file of the data folder as the browser's storage holds it (web/data_store.js), or null.
+  storedFile(name) {
+    return this.page.evaluate(
+      (n) =>
+        new Promise((done) => {
+          const open = indexedDB.open('slopewood');
+          open.onupgradeneeded = () => open.transaction.abort();  // not there: not made here either
+          open.onerror = () => done(null);
+          open.onsuccess = () => {
+            const db = open.result;
+            const t = db.transaction(['files', 'parts']);
+            let head = null;
+            const parts = [];
+            t.objectStore('files').get(n).onsuccess = (e) => (head = e.target.result);
+            t.objectStore('parts').openCursor(IDBKeyRange.bound([n, 0], [n, Infinity])).onsuccess = (e) => {
+              const c = e.target.result;
+              if (!c) return;
+              parts.push(c.value);
+              c.continue();
+            };
+            t.oncomplete = () => {
+              db.close();
+              done(head ? parts.map((p) => new TextDecoder().decode(p)).join('') : null);
+            };
+          };
+        }),
+      name
+    );
+  }
+
+  // Waits until the browser's storage holds `text` as the file `name`.
+  async storedAs(name, text, ms = 10000) {
+    const end = Date.now() + ms;
+    while ((await this.storedFile(name)) !== text) {
+      if (Date.now() > end) throw new Error(`the browser's storage does not keep ${name} as ${JSON.stringify(text)}`);
+      await sleep(100);
+    }
+  }
+
   // A tap (mouse down and up, or a touch on a phone) at the centre of a screen rectangle in
   // drawable pixels, y down.
   async tapRect(rect) {

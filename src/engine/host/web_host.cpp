@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ extern "C" {
 int sw_web_storage_persistent();
 int sw_web_has_touch_screen();
 char* sw_web_storage_problem();
+char* sw_web_storage_notes();
 void sw_web_sync_data();
 int sw_web_assets_ready(const char* path);
 int sw_web_open_url(const char* url);
@@ -93,6 +95,12 @@ class BrowserRun {
                            "): preferences and analytics last until the page closes");
       std::free(why);
     }
+    // What the store dropped or carried over as it read the folder.
+    char* notes = sw_web_storage_notes();
+    std::istringstream lines(notes ? notes : "");
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) engine.log().warning(line);
+    std::free(notes);
     sw_web_page_event("storage", persistent_ ? "persistent" : "memory");
     // The page streams the ride's files behind the menu: a scene whose files are not there yet
     // waits on the loading screen that asked for it.
@@ -249,11 +257,14 @@ class BrowserRun {
     return false;
   }
 
-  // After each frame that wrote to the data folder, its files go to the browser's storage.
+  // After each frame that wrote to the data folder, its changes go to the browser's storage; the
+  // first frame's too, with whatever the game wrote before the host started (a corrupt
+  // prefs.json moved aside).
   void keep_data() {
     if (!persistent_) return;
     auto stamp = folder_stamp(engine_.config().data_dir);
-    if (stamp == stamp_) return;
+    if (kept_once_ && stamp == stamp_) return;
+    kept_once_ = true;
     stamp_ = std::move(stamp);
     sw_web_sync_data();
   }
@@ -272,6 +283,7 @@ class BrowserRun {
   const bool touch_screen_;         // the device has one, known before the first finger
   const bool persistent_;           // the browser keeps the data folder
   std::vector<std::string> stamp_;  // the data folder as last kept
+  bool kept_once_ = false;          // the first frame kept it, with what came before the host
   std::string dump_;                // the state dump the page asked for last
   std::string scene_;               // the scene the page was told of last
   bool shown_ = false;              // the first frame is on the page
