@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Dresses assets/scenes/menu.json: the slope behind the menu gets its ground, trail and forest,
-the riders their bikes, the follow camera its camera, and the scene a sky and a sun; the menu's
-texts take the bold font and the ads service its big banner's corner. Running it again changes
-nothing more."""
+the riders their bikes, the follow camera its camera, and the scene a sky, a sun and a quiet loop
+of the forest; the menu's texts take the bold font and the ads service its big banner's corner.
+Running it again changes nothing more."""
 import json
 
 from asset_paths import ROOT
 from scene_parts import BOLD, renderer, sky, sun
 
 SCENE = ROOT / "scenes" / "menu.json"
-DRESSING = ("MenuForest", "Sky", "Sun")  # root objects this tool owns
+DRESSING = ("MenuForest", "Sky", "Sun", "MenuAwaz")  # root objects this tool owns
 
 
 def with_child(obj, child):
@@ -64,7 +64,12 @@ def main():
 
     bold(by_name["Canvas"])
     at = objects.index(slope)
-    scene["objects"] = objects[:at + 1] + [forest] + objects[at + 1:] + [sky([0.72, 0.8, 0.84, 1], 60, 520), sun()]
+    # A quiet loop of the forest under the menu; the menu's sound switch reaches it as every sound.
+    ambience = {"name": "MenuAwaz", "components": [
+        {"type": "AudioSource", "clip": "sounds/jungle_ki_awaz.ogg", "volume": 0.3, "loop": True,
+         "play_on_awake": True}]}
+    scene["objects"] = (objects[:at + 1] + [forest] + objects[at + 1:] +
+                        [sky([0.72, 0.8, 0.84, 1], 60, 520), sun(), ambience])
     SCENE.write_text(json.dumps(scene, indent=2) + "\n")
 
 

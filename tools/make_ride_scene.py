@@ -92,7 +92,7 @@ def controller():
         "msn_dis": "Canvas/MissionDistance", "msn_blue": "Canvas/MissionBlue", "msn_red": "Canvas/MissionRed",
         "pehla_tota": "Course/Segment1", "dusra_tota": "Course/Segment2",
         "cb_cam": "Player/cb_cam",
-        "countdown": snd + "countdown.wav",
+        "countdown": snd + "countdown.ogg",
         "anim": "Player/Body", "sk": "anim/ride/sk.json",
         "laal_mat": ["materials/ride/flag_red.json", "materials/ride/flag_red_pole.json"],
         "neela_mat": ["materials/ride/flag_blue.json", "materials/ride/flag_blue_pole.json"],
@@ -100,9 +100,9 @@ def controller():
         "cam1": "Player/cb_cam/Head/LeftEye", "cam2": "Player/cb_cam/Head/RightEye", "cam3": "Player/cb_cam/Head/MainCamera",
         "coll1": "Course/Segment1/FlagGuide1", "coll2": "Course/Segment2/FlagGuide2",
         "three3": tex + "three.png", "two2": tex + "two.png", "one1": tex + "one.png",
-        "tehni": snd + "tehni.wav", "pine": snd + "pine.wav", "watta": snd + "watta.wav",
-        "marne_ki_awaz": snd + "marne_ki_awaz.wav", "flag_ki_awaz": snd + "flag_ki_awaz.wav",
-        "jeet_ki_awaz": snd + "jeet_ki_awaz.wav",
+        "tehni": snd + "tehni.ogg", "pine": snd + "pine.ogg", "watta": snd + "watta.ogg",
+        "marne_ki_awaz": snd + "marne_ki_awaz.ogg", "flag_ki_awaz": snd + "flag_ki_awaz.ogg",
+        "jeet_ki_awaz": snd + "jeet_ki_awaz.ogg",
     }
     for name in ["kala", "gstart_bg", "new_game", "redf", "bluf", "readyy", "goo", "successs", "gover", "gpaused",
                  "gpTxt", "goTxt", "title", "saadaLevel", "saadaKhabba", "saadaSajja", "saadaLine", "saadaDistance",
@@ -149,6 +149,11 @@ def scene():
         ],
         "children": [
             {"name": "Body", "components": [{"type": "Animation"}]},
+            # Wind and rolling, following the rider's speed.
+            {"name": "Hawa", "components": [
+                {"type": "AudioSource", "clip": "sounds/ride/hawa_ki_awaz.ogg", "volume": 0, "loop": True,
+                 "play_on_awake": True},
+                {"type": "raftar_ki_awaz", "rb": "Player"}]},
             # Pitched down the slope, so the trail ahead fills the view.
             {"name": "cb_cam", "transform": {"position": [0, 1.3, 0], "euler": [10, 0, 0]}, "children": [
                 # The controller enables the look control or the stereo camera here by mode.

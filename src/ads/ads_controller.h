@@ -79,6 +79,8 @@ class AdsController : public Behaviour {
   void awake() override;
   void start() override;
   void on_destroy() override;
+  // It shows the full-screen ads and hears them close: it cannot stand still under one.
+  bool runs_under_cover() const override { return true; }
 
   // Banners.
   void RequestBannerAd();

@@ -54,7 +54,7 @@ bool active(GameObject* o) { return o && o->active_in_hierarchy(); }
 
 void Autopilot::before_frame() {
   InputState& in = engine_.input();
-  double now = engine_.clock().unscaled_time();
+  double now = engine_.clock().device_time();
   if (release_) {
     Vec2 p = in.mouse_position();
     in.release_pointer();
@@ -100,7 +100,7 @@ bool Autopilot::looking_away(double now) {
 void Autopilot::close_full_screen_ad() {
   // A full-screen ad covers everything until its close control is tapped (headless runs close
   // it by themselves); a player looks at the control for a moment once it is there, then taps it.
-  double now = engine_.clock().unscaled_time();
+  double now = engine_.clock().device_time();
   for (const auto& overlay : engine_.overlays().all())
     for (const OverlayControl& control : overlay->controls()) {
       if (control.name != "close" || now - control.since < kAdLook) continue;
@@ -141,7 +141,7 @@ void Autopilot::tap_button(std::string_view id) {
 }
 
 void Autopilot::tap(Vec2 top_left) {
-  double now = engine_.clock().unscaled_time();
+  double now = engine_.clock().device_time();
   if (now < next_tap_ || release_) return;
   InputState& in = engine_.input();
   Vec2 p{top_left.x, static_cast<float>(engine_.screen().height()) - top_left.y};
@@ -154,7 +154,7 @@ void Autopilot::tap(Vec2 top_left) {
 
 void Autopilot::ride(GameObject& player, controller& run) {
   InputState& in = engine_.input();
-  double now = engine_.clock().unscaled_time();
+  double now = engine_.clock().device_time();
   RunPhase phase = run.phase();
   if (has_failed(phase) && !run.mood) {
     if (over_since_ < 0) over_since_ = now;

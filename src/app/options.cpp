@@ -66,7 +66,7 @@ bool parse_pref(std::string_view option, std::string_view v, AppOptions::PrefVal
 std::string usage() {
   return R"(usage: slopewood [OPTIONS]
   --headless            no window and no audio device; fixed frame time, as fast as the CPU allows
-  --seconds S           quit after S seconds of unscaled game time
+  --seconds S           quit after S seconds of real time
   --frames N            quit after N frames
   --scene N|NAME        first scene (default 0, the menu)
   --data-dir DIR        where prefs.json, analytics.jsonl and screenshots live

@@ -5,7 +5,7 @@
 #include "engine/animation/animation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/headless_audio_device.h"
-#include "engine/audio/wav_reader.h"
+#include "engine/audio/sound_reader.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/clock.h"
 #include "engine/core/input_state.h"
@@ -39,7 +39,7 @@ Engine::Engine(EngineConfig config) : EngineCore(std::move(config)) {
   register_animation_types(registry());
 
   // Canvas clicks before the GUI passes, so both see the same frame; sounds last.
-  audio_ = std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioDevice>(clock()), log());
+  audio_ = std::make_unique<AudioSystem>(std::make_unique<HeadlessAudioDevice>(clock()), clock(), log());
   s.audio = audio_.get();
   register_audio_types(registry());
   ui_ = std::make_unique<UiSystem>(input(), screen());

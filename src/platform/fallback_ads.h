@@ -31,6 +31,9 @@ class FallbackAdsManager : public Behaviour {
   std::string nonRewardedPlacement;  // placement of the non-rewarded full-screen ad
   bool testMode = true;              // ask the network for test ads
 
+  // Part of the ads service, which goes on under a full-screen ad.
+  bool runs_under_cover() const override { return true; }
+
   void initialize();
   void load_non_rewarded();
   void show_non_rewarded();

@@ -145,6 +145,10 @@ class Behaviour : public Component {
   virtual void late_update() {}
   virtual void on_gui() {}
   virtual void on_trigger_enter(Collider& /*other*/) {}
+  // Whether it goes on while a full-screen view of an SDK covers the app and the rest of the game
+  // stands still: the ads service, which shows such ads and hears that they closed. Its
+  // sequences and delayed calls count time as if nothing covered the app.
+  virtual bool runs_under_cover() const { return false; }
 
   // Runs the sequence's first step at once; it ends with this behaviour's object.
   void start_sequence(Sequence s);

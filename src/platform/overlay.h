@@ -36,6 +36,10 @@ class Overlay {
   // Whether it holds the screen's clicks and touches: while it does the game gets none. Asked at
   // the end of every frame, for the next one.
   virtual bool holds_input() const = 0;
+  // Whether it covers the app as a phone's full-screen ad does: while one does, the game stands
+  // still (its clocks, sequences, physics and sounds) and goes on from the same instant once
+  // none does. Asked at the end of every frame, for the next one.
+  virtual bool covers_app() const = 0;
   // A click or touch that ended, in a frame it held, at that point.
   virtual void tap(Vec2 point) = 0;
   // What can be tapped now, as a player sees it.

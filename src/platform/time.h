@@ -1,4 +1,6 @@
-// Game time. Scaled time stops while the time scale is 0; real (unscaled) time never stops.
+// Game time. Scaled time stops while the time scale is 0; the game's real (unscaled) time runs on
+// then. Both stand still while a full-screen view of an SDK covers the app (a full-screen ad), as
+// a phone's app stands still under one; the device's clock never stops.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +10,9 @@ namespace sw {
 class Time {
  public:
   virtual ~Time() = default;
-  // Scaled seconds of this frame; the fixed step while a fixed step runs.
+  // Scaled seconds of this frame; the fixed step while a fixed step runs; 0 while covered.
   virtual float delta() const = 0;
+  // Real seconds of this frame; 0 while covered.
   virtual float unscaled_delta() const = 0;
   virtual float fixed_delta() const = 0;
   virtual float time_scale() const = 0;
@@ -17,6 +20,11 @@ class Time {
   // Seconds since start at the beginning of this frame.
   virtual double time() const = 0;
   virtual double unscaled_time() const = 0;
+  // Seconds since the app started on the device's clock, which runs on under a cover: the clock
+  // of the log, the SDKs and the player's input.
+  virtual double device_time() const = 0;
+  // A full-screen view covers the app this frame: the game stands still.
+  virtual bool covered() const = 0;
   virtual int64_t frame() const = 0;
   virtual bool in_fixed_step() const = 0;
 };

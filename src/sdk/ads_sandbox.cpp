@@ -36,7 +36,7 @@ AdsSandbox::~AdsSandbox() {
   if (worker_.joinable()) worker_.join();
 }
 
-double AdsSandbox::now() const { return clock_.unscaled_time(); }
+double AdsSandbox::now() const { return clock_.device_time(); }
 
 void AdsSandbox::schedule(double delay, std::function<bool()> apply, std::function<void()> deliver, bool on_main) {
   jobs_.push_back({now() + delay, next_order_++, std::move(apply), std::move(deliver), on_main});

@@ -1,7 +1,7 @@
 // The local stand-in for the mobile ads SDK and the second ad network. Loads complete after the
 // latency with success or "No fill"; results and ad events arrive on a worker thread (or the main
-// thread) once their time has come on the engine's unscaled clock. Shown ads are kept as
-// on-screen items, which its overlay draws (sdk/sandbox_overlay.h).
+// thread) once their time has come on the device's clock, which runs on while an ad covers the
+// game. Shown ads are kept as on-screen items, which its overlay draws (sdk/sandbox_overlay.h).
 #pragma once
 
 #include <condition_variable>
@@ -37,7 +37,7 @@ struct OnScreenAd {
   bool full_screen = false;               // with a close control; banners are not
   AdSize size;                            // banners, in density-independent points
   AdPosition position = AdPosition::Top;  // banners
-  double since = 0;                       // unscaled seconds when it came on screen
+  double since = 0;                       // device seconds when it came on screen
 };
 
 // One load the sandbox was asked for, in the order asked.
@@ -49,7 +49,7 @@ struct SandboxRequest {
   std::optional<ScreenOrientation> orientation;  // app-open loads
   AdSize size;                                   // banners
   AdPosition position = AdPosition::Top;         // banners
-  double time = 0;                               // unscaled seconds
+  double time = 0;                               // device seconds
 };
 
 class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_shared_from_this<AdsSandbox> {
@@ -116,7 +116,7 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   static Rect banner_rect(const OnScreenAd& ad, const Screen& screen);
   // Where the close control of a full-screen ad sits on a screen of that size (pixels, y down).
   static Rect close_rect(int screen_width, int screen_height);
-  // Whether a full-screen ad shows its close control at that unscaled time: a rewarded one only
+  // Whether a full-screen ad shows its close control at that device time: a rewarded one only
   // once its reward is earned, `dismiss` seconds after it came up.
   bool close_shown(const OnScreenAd& ad, double now) const;
   // "Interstitial", "App open", ...

@@ -66,7 +66,7 @@ bool AnalyticsSink::is_up() const {
 void AnalyticsSink::log_event(std::string_view name) { log_event(name, {}); }
 
 void AnalyticsSink::log_event(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
-  append(event_line(clock_.unscaled_time(), name, parameters));
+  append(event_line(clock_.device_time(), name, parameters));
 }
 
 void AnalyticsSink::append(const std::string& line) {

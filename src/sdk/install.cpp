@@ -60,7 +60,7 @@ void install_sdk_stand_ins(EngineCore& engine, const SandboxOptions& options) {
   engine.add_dump_section("ads", [weak = std::weak_ptr<AdsSandbox>(sandbox), &engine]() -> nlohmann::json {
     auto s = weak.lock();
     if (!s) return nlohmann::json::array();
-    return dump_on_screen_ads(*s, engine.screen(), engine.clock().unscaled_time());
+    return dump_on_screen_ads(*s, engine.screen(), engine.clock().device_time());
   });
 
   engine.own(tick);

@@ -40,7 +40,7 @@ void SandboxOverlay::draw(OverlayPainter& p) {
   auto sandbox = sandbox_.lock();
   if (!sandbox) return;
   const int w = screen_.width(), h = screen_.height();
-  const double now = clock_.unscaled_time();
+  const double now = clock_.device_time();
   const double dismiss = sandbox->options().dismiss;
   for (const OnScreenAd& ad : sandbox->on_screen()) {
     if (!ad.full_screen) {
@@ -78,14 +78,14 @@ void SandboxOverlay::tap(Vec2 point) {
   auto sandbox = sandbox_.lock();
   if (!sandbox || !AdsSandbox::close_rect(screen_.width(), screen_.height()).contains(point)) return;
   auto ad = topmost_full_screen(*sandbox);
-  if (ad && sandbox->close_shown(*ad, clock_.unscaled_time())) sandbox->close(ad->id);
+  if (ad && sandbox->close_shown(*ad, clock_.device_time())) sandbox->close(ad->id);
 }
 
 std::vector<OverlayControl> SandboxOverlay::controls() const {
   auto sandbox = sandbox_.lock();
   if (!sandbox) return {};
   auto ad = topmost_full_screen(*sandbox);
-  if (!ad || !sandbox->close_shown(*ad, clock_.unscaled_time())) return {};
+  if (!ad || !sandbox->close_shown(*ad, clock_.device_time())) return {};
   // A rewarded ad's comes with the reward.
   double since = ad->since + (rewarded(ad->format) ? sandbox->options().dismiss : 0);
   return {{"close", AdsSandbox::close_rect(screen_.width(), screen_.height()), since}};

@@ -1,7 +1,8 @@
 // The ads sandbox's own views over the game, as a phone's ads SDK draws them: banners at their
 // size and place, full-screen ads with their close control and, for the rewarded ones, the
 // countdown to their reward. While a full-screen ad is up it holds the screen's clicks and
-// touches: its close control works and the game underneath gets none.
+// touches (its close control works and the game underneath gets none) and covers the app, which
+// stands still under it as under a phone SDK's full-screen ad.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@ class SandboxOverlay : public Overlay {
 
   void draw(OverlayPainter& painter) override;
   bool holds_input() const override;
+  bool covers_app() const override { return holds_input(); }
   void tap(Vec2 point) override;
   std::vector<OverlayControl> controls() const override;
 

@@ -8,6 +8,7 @@
 #include "world/fps_count.h"
 #include "world/fps_mose_look.h"
 #include "world/luk_at.h"
+#include "world/raftar_ki_awaz.h"
 #include "world/touch_rotation.h"
 
 namespace sw {
@@ -21,6 +22,7 @@ void register_world_types(Registry& registry) {
   registry.add<foxxx>();
   registry.add<luk_at>();
   registry.add<clamp_angle>();
+  registry.add<raftar_ki_awaz>();
 }
 
 }  // namespace sw

@@ -213,8 +213,8 @@ class Window {
   }
   controller& ride() { return *find("Player").get_component<controller>(); }
   void until(const std::function<bool()>& done, double within = 12) {
-    double end = engine().clock().unscaled_time() + within;
-    while (!done() && engine().clock().unscaled_time() < end) t_.frames(1);
+    double end = engine().clock().device_time() + within;
+    while (!done() && engine().clock().device_time() < end) t_.frames(1);
     ASSERT_TRUE(done()) << "not within " << within << " s";
   }
 

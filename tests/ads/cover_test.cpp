@@ -45,7 +45,7 @@ class Cover : public testing::Test {
   void tap(Vec2 top_left) {
     InputState& in = rig.test().engine().input();
     Vec2 p{top_left.x, static_cast<float>(rig.test().engine().screen().height()) - top_left.y};
-    double now = rig.test().engine().clock().unscaled_time();
+    double now = rig.test().engine().clock().device_time();
     in.set_pointer(p);
     in.press_pointer();
     in.report_touch(0, TouchPhase::Began, p, now);
@@ -57,7 +57,7 @@ class Cover : public testing::Test {
   // Whether the state dump's "ads" section shows a full-screen ad with its close control, where it is.
   bool dumped_close() {
     Engine& e = rig.test().engine();
-    nlohmann::json ads = dump_on_screen_ads(rig.sandbox(), e.screen(), e.clock().unscaled_time());
+    nlohmann::json ads = dump_on_screen_ads(rig.sandbox(), e.screen(), e.clock().device_time());
     Rect x = AdsSandbox::close_rect(e.screen().width(), e.screen().height());
     for (const auto& ad : ads)
       if (ad["full_screen"] && ad.contains("close")) return ad["close"] == nlohmann::json{x.x, x.y, x.width, x.height};
@@ -175,6 +175,34 @@ TEST_F(CoverInAWindow, EveryFullScreenFormatWaitsForItsCloseControlAndKeepsItsTa
     EXPECT_TRUE(rig.full_screen().empty());
     EXPECT_EQ(probe->clicks, 0);
     EXPECT_EQ(probe->touches, 0);
+  }
+}
+
+// Each format stands the game's clocks still from the frame after it shows until it closes; the
+// ads service and the sandbox go on, or no ad would close.
+TEST_F(CoverInAWindow, EveryFullScreenFormatHoldsTheGameUntilItCloses) {
+  rig.test().engine().registry().add<AdShower>();
+  auto& shower = rig.test().object("Shower").add_component<AdShower>();
+  const ClockService& clock = rig.test().engine().clock();
+  for (const FullScreenFormat& f : kFullScreen) {
+    SCOPED_TRACE(f.name);
+    if (f.load) {
+      f.load(rig.ads());
+      rig.seconds(rig.sandbox().options().latency + 0.2);
+    }
+    shower.show = [&] { f.show(rig.ads()); };
+    rig.frames(2);
+    ASSERT_EQ(rig.full_screen().size(), 1u);
+    const double time = clock.time(), real = clock.unscaled_time();
+    rig.seconds(rig.sandbox().options().dismiss + 1);
+    EXPECT_TRUE(clock.covered());
+    EXPECT_EQ(clock.time(), time);
+    EXPECT_EQ(clock.unscaled_time(), real);
+    tap(close_control());
+    EXPECT_TRUE(rig.full_screen().empty());
+    rig.frames(2);
+    EXPECT_FALSE(clock.covered());
+    EXPECT_GT(clock.time(), time);
   }
 }
 

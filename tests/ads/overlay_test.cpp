@@ -50,10 +50,10 @@ TEST(SandboxOverlay, ReportsTheCloseControlOnceItIsThereAndThePlayerTapsIt) {
 
     Autopilot player(engine);
     double seen = -1;  // when the control was first reported
-    while (!rig.full_screen().empty() && engine.clock().unscaled_time() < shown + 10) {
+    while (!rig.full_screen().empty() && engine.clock().device_time() < shown + 10) {
       std::vector<OverlayControl> controls = overlay.controls();
       if (seen < 0 && !controls.empty()) {
-        seen = engine.clock().unscaled_time();
+        seen = engine.clock().device_time();
         ASSERT_EQ(controls.size(), 1u);
         EXPECT_EQ(controls[0].name, "close");
         EXPECT_EQ(controls[0].rect, AdsSandbox::close_rect(1280, 800));
@@ -64,7 +64,7 @@ TEST(SandboxOverlay, ReportsTheCloseControlOnceItIsThereAndThePlayerTapsIt) {
     }
     EXPECT_NEAR(seen, control_from, kFrame + 1e-9) << "no control before the reward";
     EXPECT_TRUE(rig.full_screen().empty()) << "the player closed it";
-    const double closed = engine.clock().unscaled_time();
+    const double closed = engine.clock().device_time();
     EXPECT_GE(closed, control_from + kLook);
     EXPECT_LE(closed, control_from + kLook + 4 * kFrame) << "a tap, its release, and the close";
     EXPECT_TRUE(overlay.controls().empty());

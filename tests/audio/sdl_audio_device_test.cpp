@@ -42,6 +42,35 @@ TEST(SdlAudioDevice, MixesOneShotsOverEachOtherAndAppliesTheVolumeAtOnce) {
   EXPECT_NEAR(out[10], 0.125f, 1e-4f);
 }
 
+// A loop comes round to its start, its pitch resamples it, a new volume glides in over one
+// buffer, and while held it neither sounds nor moves on.
+TEST(SdlAudioDevice, LoopsComeRoundAtTheirPitchAndHoldStill) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ClockService clock;
+  LogService log(&clock);
+  auto device = SdlAudioDevice::open(log);
+  if (!device) GTEST_SKIP() << "no audio driver";
+  auto ramp = std::make_shared<AudioClip>();
+  ramp->sample_rate = device->sample_rate();
+  for (int i = 0; i < 8; ++i) ramp->samples.push_back(0.1f * static_cast<float>(i));
+  device->play({1, "A", ramp, 1, 1, true, true});
+  float out[64];
+  device->mix(out, 16);  // twice round
+  EXPECT_NEAR(out[2 * 9], 0.1f, 1e-5f);
+  device->set_voice(1, 1, 2);  // every other sample
+  device->mix(out, 4);
+  EXPECT_NEAR(out[0], 0.0f, 1e-5f);
+  EXPECT_NEAR(out[2], 0.2f, 1e-5f);
+  device->set_held(true);
+  device->mix(out, 4);
+  EXPECT_EQ(out[2], 0.0f);
+  device->set_held(false);
+  device->set_voice(1, 0.5f, 2);
+  device->mix(out, 4);
+  EXPECT_NEAR(out[2], 0.2f * 0.75f, 1e-5f) << "from where it stood, the volume on its way down";
+  EXPECT_NEAR(out[6], 0.6f * 0.5f, 1e-5f);
+}
+
 TEST(SdlAudioDevice, AlsaIsTriedOnlyWhereThereIsASoundCard) {
   const std::vector<std::string> sdl = {"pipewire", "pulseaudio", "alsa", "sndio", "disk", "dummy"};
   struct Case {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -166,6 +168,47 @@ TEST_F(AssetFiles, SoundsPlayAtARateADeviceHasAndWithinFullScale) {
 
   EXPECT_EQ(load<AudioClip>("sounds/zero.wav", corpus("sound/rate_zero.wav")), nullptr);
   EXPECT_NE(last_error().find("the sample rate 0 Hz is outside 4000..192000"), std::string::npos) << last_error();
+}
+
+// Ogg Vorbis, as the game ships its sounds: mixed down to mono at the stream's rate; a damaged or
+// doctored file refused with its reason before the decoder sees it.
+TEST_F(AssetFiles, OggVorbisSoundsAreReadOrRefusedWithTheirReason) {
+  struct Case {
+    const char* file;
+    int rate;         // 0: refused
+    size_t samples;   // read, at least
+    const char* why;  // refused: part of the reason
+  };
+  const Case cases[] = {
+      {"mono8k.ogg", 8000, 400, nullptr},
+      {"stereo44k.ogg", 44100, 2205, nullptr},
+      {"comment.ogg", 22050, 600, nullptr},
+      {"pages.ogg", 22050, 33075, nullptr},
+      {"cut_at_a_page.ogg", 22050, 1, nullptr},  // a stream cut between pages plays what it has
+      {"rate_high.ogg", 0, 0, "the sample rate 200000 Hz is outside 4000..192000"},
+      {"three_channels.ogg", 0, 0, "3 channels"},
+      {"vendor_too_long.ogg", 0, 0, "comment header is invalid"},
+      {"comments_too_many.ogg", 0, 0, "comment header is invalid"},
+      {"damaged.ogg", 0, 0, "is damaged (its checksum does not match)"},
+      {"cut_inside_a_page.ogg", 0, 0, "the file ends inside an Ogg page"},
+      {"two_streams.ogg", 0, 0, "more than one Ogg stream"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto clip = load<AudioClip>(std::string("sounds/") + c.file, corpus(std::string("vorbis/") + c.file));
+    if (!c.rate) {
+      EXPECT_EQ(clip, nullptr);
+      EXPECT_NE(last_error().find(c.why), std::string::npos) << last_error();
+      continue;
+    }
+    ASSERT_NE(clip, nullptr) << last_error();
+    EXPECT_EQ(clip->sample_rate, c.rate);
+    EXPECT_GE(clip->samples.size(), c.samples);
+    float peak = 0;
+    for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.1f) << "the tone is there";
+    EXPECT_LE(peak, 1.0f);
+  }
 }
 
 TEST_F(AssetFiles, AFolderOrAFifoWhereAFileShouldBeFailsAtOnce) {

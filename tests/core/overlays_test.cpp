@@ -20,9 +20,10 @@ class StubOverlay : public Overlay {
  public:
   void draw(OverlayPainter&) override {}
   bool holds_input() const override { return holds; }
+  bool covers_app() const override { return covers; }
   void tap(Vec2 point) override { taps.push_back(point); }
   std::vector<OverlayControl> controls() const override { return {}; }
-  bool holds = false;
+  bool holds = false, covers = false;
   std::vector<Vec2> taps;
 };
 

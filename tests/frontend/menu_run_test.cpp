@@ -29,13 +29,15 @@ std::vector<std::string> messages(const std::string& log) {
   return out;
 }
 
+// Four seconds of the game's time after the click; the interstitial it shows on the way stays up
+// for a second (--ads dismiss), in which the game stands still.
 TEST(MenuRun, PlayThenVrReachesTheRideFourSecondsAfterTheClick) {
   test::TempDir dir;
   dir.write("play.txt", "0.5 click PlayBtn\n1.0 click VrModeBtn\n");
   auto before = dir.path() / "before.json", after = dir.path() / "after.json";
-  auto r = test::run_slopewood({"--headless", "--seconds", "5.2", "--data-dir", dir.path().string(), "--script",
-                                (dir.path() / "play.txt").string(), "--log", (dir.path() / "run.log").string(),
-                                "--dump", "4.9:" + before.string(), "--dump", "5.0:" + after.string()});
+  auto r = test::run_slopewood({"--headless", "--seconds", "6.2", "--data-dir", dir.path().string(), "--script",
+                                (dir.path() / "play.txt").string(), "--log", (dir.path() / "run.log").string(), "--ads",
+                                "dismiss=1", "--dump", "5.9:" + before.string(), "--dump", "6.0:" + after.string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(nlohmann::json::parse(read(before))["scene"], "menu");
   EXPECT_EQ(nlohmann::json::parse(read(after))["scene"], "ride");

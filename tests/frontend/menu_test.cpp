@@ -112,8 +112,8 @@ TEST(menu, ChoosingAModeLoadsTheRideFourSecondsLater) {
     EXPECT_EQ(f.ride_level(), 1);
     EXPECT_TRUE(f.shown(c.loading));
     EXPECT_TRUE(f.shown("ModePopUp"));  // the loading panel lies over it
-    ASSERT_EQ(f.audio_device().played().size(), 1u);
-    EXPECT_EQ(f.audio_device().played()[0].clip, "sounds/click.wav");
+    ASSERT_EQ(f.audio_device().one_shots().size(), 1u);
+    EXPECT_EQ(f.audio_device().one_shots()[0].clip, "sounds/click.ogg");
     EXPECT_EQ(f.ad_lines(), std::vector<std::string>{c.first_cue});
     f.t.seconds(1.0);
     EXPECT_EQ(f.ad_lines(), (std::vector<std::string>{c.first_cue, "Ads type....  0"}));
@@ -143,8 +143,8 @@ TEST(menu, SoundToggleAndCheckSound) {
     // Muted, the mode click still plays, at volume 0.
     f.click("PlayBtn");
     f.click("SimpleModeBtn");
-    ASSERT_EQ(f.audio_device().played().size(), 1u);
-    EXPECT_FLOAT_EQ(f.audio_device().played()[0].effective(), 0);
+    ASSERT_EQ(f.audio_device().one_shots().size(), 1u);
+    EXPECT_FLOAT_EQ(f.audio_device().one_shots()[0].effective(), 0);
     f.m->OnClickSound();
     EXPECT_EQ(f.t.engine().services().prefs->get_int("sound", -1), 0);
     EXPECT_TRUE(image.enabled());

@@ -3,13 +3,19 @@
 
 Small files that reach each reader's branches: TrueType fonts with simple, curved, composite and
 empty glyphs under each character map format, PNGs of every colour type, depth, filter and
-interlacing, WAVE files of each sample format. Run it again after changing it and commit what
-it writes; the meshes' seeds are plain text, written by hand, and the packed meshes' are
+interlacing, WAVE files of each sample format, Ogg Vorbis streams (made by oggenc, from
+vorbis-tools, with fixed serials) and broken ones made from them. Run it again after changing
+it and commit what it writes; the meshes' seeds are plain text, written by hand, and the packed meshes' are
 pieces of what tools/pack_meshes.py writes.
 """
 import math
 import os
+import shutil
 import struct
+import subprocess
+import sys
+import tempfile
+import wave
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -248,7 +254,86 @@ def sounds():
     write("sound", "rate_zero.wav", wav(1, 1, 0, 16, bytes(8)))
 
 
+# ---- Ogg Vorbis -----------------------------------------------------------------------------
+
+def ogg_crc(page):
+    crc = 0
+    for i, byte in enumerate(page):
+        byte = 0 if 22 <= i < 26 else byte
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def pages(stream):
+    """The stream's pages as (start, end) byte ranges."""
+    out, pos = [], 0
+    while pos < len(stream):
+        segments = stream[pos + 26]
+        end = pos + 27 + segments + sum(stream[pos + 27:pos + 27 + segments])
+        out.append((pos, end))
+        pos = end
+    return out
+
+
+def patched(stream, at, data):
+    """The stream with `data` written at byte `at` and the checksum of its page made good again."""
+    b = bytearray(stream)
+    b[at:at + len(data)] = data
+    for start, end in pages(b):
+        if start <= at < end:
+            b[start + 22:start + 26] = struct.pack("<I", ogg_crc(b[start:end]))
+    return bytes(b)
+
+
+def vorbis(channels, rate, seconds, serial, comment=None):
+    encoder = shutil.which("oggenc")
+    if not encoder:
+        sys.exit("make_corpus.py: the Ogg seeds need oggenc (Debian: vorbis-tools); run tools/setup")
+    with tempfile.TemporaryDirectory() as work:
+        pcm, out = os.path.join(work, "in.wav"), os.path.join(work, "out.ogg")
+        with wave.open(pcm, "wb") as w:
+            w.setnchannels(channels)
+            w.setsampwidth(2)
+            w.setframerate(rate)
+            n = int(seconds * rate)
+            frames = [int(12000 * math.sin(2 * math.pi * 440 * k / rate) + 3000 * math.sin(k * k % 977))
+                      for k in range(n)]
+            w.writeframes(b"".join(struct.pack("<h", f) * channels for f in frames))
+        args = [encoder, "--quiet", "--serial", str(serial), "--quality", "0", "--output", out, pcm]
+        if comment:
+            args[1:1] = ["--comment", comment]
+        subprocess.run(args, check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def oggs():
+    mono = vorbis(1, 8000, 0.05, 1)
+    write("vorbis", "mono8k.ogg", mono)
+    write("vorbis", "stereo44k.ogg", vorbis(2, 44100, 0.05, 2))
+    write("vorbis", "comment.ogg", vorbis(1, 22050, 0.03, 3, "TITLE=seed"))
+    long = vorbis(1, 22050, 1.5, 4)
+    write("vorbis", "pages.ogg", long)
+    ident = mono.index(b"\x01vorbis")
+    comments = mono.index(b"\x03vorbis")
+    write("vorbis", "rate_high.ogg", patched(mono, ident + 12, struct.pack("<I", 200000)))
+    write("vorbis", "three_channels.ogg", patched(mono, ident + 11, b"\x03"))
+    write("vorbis", "vendor_too_long.ogg", patched(mono, comments + 7, struct.pack("<I", 0xFFFFFFFF)))
+    write("vorbis", "comments_too_many.ogg", patched(mono, comments + 7 + 4 + struct.unpack_from("<I", mono, comments + 7)[0],
+                                                      struct.pack("<I", 0x40000000)))
+    last = pages(long)[-1]
+    damaged = bytearray(long)
+    damaged[last[0] + 40] ^= 0x55
+    write("vorbis", "damaged.ogg", bytes(damaged))
+    write("vorbis", "cut_inside_a_page.ogg", long[:last[0] + 40])
+    write("vorbis", "cut_at_a_page.ogg", long[:pages(long)[2][1]])
+    write("vorbis", "two_streams.ogg", mono + vorbis(1, 8000, 0.05, 5))
+
+
 if __name__ == "__main__":
     fonts()
     pictures()
     sounds()
+    oggs()

@@ -1,23 +1,11 @@
-// Sound files with arbitrary bytes: a reason, or a clip at a playable rate whose samples are
-// finite and within full scale.
-#include <cmath>
+// Sound files with arbitrary bytes, told apart by their first bytes (WAVE seeds; the Ogg reader
+// has a target of its own).
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "engine/audio/wav_reader.h"
-#include "fuzz_support.h"
+#include "engine/audio/sound_reader.h"
+#include "sound_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sw::AudioClip clip;
-  std::string error;
-  if (!sw::read_wav(std::string_view(reinterpret_cast<const char*>(data), size), clip, error)) {
-    if (error.empty()) sw::fuzz::broken("a refused sound gives no reason");
-    return 0;
-  }
-  if (clip.sample_rate < sw::kMinSampleRate || clip.sample_rate > sw::kMaxSampleRate)
-    sw::fuzz::broken("a sound at a rate no device plays was read");
-  for (float s : clip.samples)
-    if (!std::isfinite(s) || std::fabs(s) > 1.0f) sw::fuzz::broken("a sample is beyond full scale");
+  sw::fuzz::check_sound(sw::read_sound, data, size);
   return 0;
 }

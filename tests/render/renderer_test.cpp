@@ -368,6 +368,7 @@ class PatchOverlay : public Overlay {
  public:
   void draw(OverlayPainter& p) override { p.fill({20, 10, 40, 30}, {1, 0, 0, 1}); }
   bool holds_input() const override { return false; }
+  bool covers_app() const override { return false; }
   void tap(Vec2) override {}
   std::vector<OverlayControl> controls() const override { return {}; }
 };

@@ -25,9 +25,9 @@ TEST_F(Contacts, HurdleCostsBySpeedAndKind) {
     const char* sound;
   };
   const Case cases[] = {
-      {"Course/Segment1/MEP_Con_branch_1", 14.4f, 16.0f, "sukhi tehni", "sounds/ride/tehni.wav"},
-      {"Course/Segment1/pine_tree_1", 8.0f, 9.6f, nullptr, "sounds/ride/pine.wav"},
-      {"Course/Segment1/Rock_Mesh_1", 11.2f, 12.8f, "watta", "sounds/ride/watta.wav"},
+      {"Course/Segment1/MEP_Con_branch_1", 14.4f, 16.0f, "sukhi tehni", "sounds/ride/tehni.ogg"},
+      {"Course/Segment1/pine_tree_1", 8.0f, 9.6f, nullptr, "sounds/ride/pine.ogg"},
+      {"Course/Segment1/Rock_Mesh_1", 11.2f, 12.8f, "watta", "sounds/ride/watta.ogg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -106,10 +106,10 @@ TEST_F(Contacts, AnObjectFittingSeveralRules) {
     bool fails;
   };
   const Case cases[] = {
-      {"hurdle", "pine_Mesh_MEP_Con", 1, "sounds/ride/tehni.wav", false},
-      {"hurdle", "Rock_Mesh_pine", 1, "sounds/ride/pine.wav", false},
-      {"finish", "Box004", 0, "sounds/ride/flag_ki_awaz.wav", false},
-      {"panda", "Box004", 0, "sounds/ride/flag_ki_awaz.wav", true},
+      {"hurdle", "pine_Mesh_MEP_Con", 1, "sounds/ride/tehni.ogg", false},
+      {"hurdle", "Rock_Mesh_pine", 1, "sounds/ride/pine.ogg", false},
+      {"finish", "Box004", 0, "sounds/ride/flag_ki_awaz.ogg", false},
+      {"panda", "Box004", 0, "sounds/ride/flag_ki_awaz.ogg", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " " + c.name);
@@ -159,7 +159,7 @@ TEST_F(Contacts, UnnamedHurdleSetsTheLatchOnly) {
   ctl().on_trigger_enter(box);
   EXPECT_EQ(ctl().taqat, 100);
   EXPECT_TRUE(ctl().satt_lag_gai);
-  EXPECT_EQ(sounds().played().size(), 1u);  // the countdown only
+  EXPECT_EQ(sounds().one_shots().size(), 1u);  // the countdown only
   frame(60);
   EXPECT_FALSE(ctl().satt_lag_gai);
 }
@@ -175,8 +175,8 @@ TEST_F(Contacts, DeathAtExactlyZeroNotAtAHundredth) {
     ctl().taqat = loss + spare;
     hit("Course/Segment1/MEP_Con_branch_1");
     EXPECT_EQ(ctl().isgo, spare == 0.0f);
-    EXPECT_EQ(count_sound("sounds/ride/marne_ki_awaz.wav"), spare == 0.0f ? 1 : 0);
-    EXPECT_EQ(count_sound("sounds/ride/tehni.wav"), spare == 0.0f ? 0 : 1);
+    EXPECT_EQ(count_sound("sounds/ride/marne_ki_awaz.ogg"), spare == 0.0f ? 1 : 0);
+    EXPECT_EQ(count_sound("sounds/ride/tehni.ogg"), spare == 0.0f ? 0 : 1);
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(Contacts, AfterTheRunHurdlesOnlyCostAndCreatureAndFinishStillFail) {
     ctl().taqat = 1;
     hit("Course/Segment1/MEP_Con_branch_1");
     EXPECT_LT(ctl().taqat, 0);
-    EXPECT_EQ(count_sound("sounds/ride/tehni.wav"), 1);
+    EXPECT_EQ(count_sound("sounds/ride/tehni.ogg"), 1);
     EXPECT_TRUE(ctl().ywyl);  // no second end
     hit(killer);
     EXPECT_FALSE(ctl().ywyl);
@@ -207,7 +207,7 @@ TEST_F(Contacts, CreatureKillsShakesAndPlaysTheDeathSound) {
   hit("Course/Segment2/Panda");
   EXPECT_EQ(ctl().taqat, 0);
   EXPECT_EQ(t->engine().services().tweens->running(player().transform()), 1);
-  EXPECT_EQ(count_sound("sounds/ride/marne_ki_awaz.wav"), 1);
+  EXPECT_EQ(count_sound("sounds/ride/marne_ki_awaz.ogg"), 1);
   EXPECT_TRUE(ctl().isgo);
   EXPECT_FALSE(ctl().ywyl);
 }
@@ -222,13 +222,13 @@ TEST_F(Contacts, FlagsCountAndTheWinSoundPlaysOnce) {
   EXPECT_EQ(ctl().red_count, target);
   EXPECT_TRUE(ctl().awaz_de_di);
   hit("Course/Segment2/Flags2/Flag0/Box004");
-  EXPECT_EQ(count_sound("sounds/ride/flag_ki_awaz.wav"), target + 1);
+  EXPECT_EQ(count_sound("sounds/ride/flag_ki_awaz.ogg"), target + 1);
   frame(59);
-  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.wav"), 0);
+  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.ogg"), 0);
   frame(2);
-  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.wav"), 1);
+  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.ogg"), 1);
   frame(120);
-  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.wav"), 1);
+  EXPECT_EQ(count_sound("sounds/ride/jeet_ki_awaz.ogg"), 1);
 }
 
 TEST_F(Contacts, FlagInADistanceMissionCountsNothing) {

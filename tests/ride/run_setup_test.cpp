@@ -66,7 +66,7 @@ TEST_F(RunSetup, CameraRigAndCanvasByMode) {
     EXPECT_EQ(object("Player/cb_cam/Head").get_component("StereoCamera")->enabled(), vr);
     EXPECT_EQ(object("Player/cb_cam/Head").get_component("FPSMoseLook")->enabled(), !vr);
     EXPECT_EQ(t->engine().screen().sleep_timeout(), Screen::kNeverSleep);
-    EXPECT_EQ(count_sound("sounds/ride/countdown.wav"), 1);
+    EXPECT_EQ(count_sound("sounds/ride/countdown.ogg"), 1);
     EXPECT_FALSE(object("Canvas").active_self());
     ride_to_go();
     EXPECT_EQ(object("Canvas").active_self(), vr);

@@ -64,8 +64,8 @@ void TestEngine::frames(int n, double dt) {
 }
 
 void TestEngine::seconds(double s, double dt) {
-  double end = engine_->clock().unscaled_time() + s - 1e-9;
-  while (engine_->clock().unscaled_time() < end) engine_->run_frame(dt);
+  double end = engine_->clock().device_time() + s - 1e-9;
+  while (engine_->clock().device_time() < end) engine_->run_frame(dt);
 }
 
 bool TestEngine::logged(const std::string& message) const {

@@ -2,11 +2,13 @@
 
 #include "engine/gui/gui_system.h"
 #include "platform/audio.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "support/test_engine.h"
 #include "world/audio_controller.h"
 #include "world/fps_count.h"
+#include "world/raftar_ki_awaz.h"
 
 namespace sw {
 namespace {
@@ -56,6 +58,28 @@ TEST(fps_count, ShowsTheRateEveryHalfSecondAlsoWhileTimeStandsStill) {
   t.engine().services().time->set_time_scale(0.5f);
   t.frames(60);
   EXPECT_EQ(shown(t), "60.00");
+}
+
+// The ride's wind and rolling: silent at rest, louder (with the square of the speed) and higher
+// the faster the rider goes, at most at tez_raftar.
+TEST(raftar_ki_awaz, TheLoopFollowsTheRidersSpeed) {
+  test::TestEngine t;
+  GameObject& rider = t.object("Player");
+  auto& body = rider.add_component<Rigidbody>();
+  GameObject& wind = t.object("Hawa");
+  auto& source = wind.add_component<AudioSource>();
+  auto& sound = wind.add_component<raftar_ki_awaz>();
+  sound.rb = Ref<Rigidbody>(body);
+  struct Case {
+    float speed, volume, pitch;
+  };
+  for (const Case& c : {Case{0, 0, 0.7f}, Case{42.5f, 0.2f, 0.95f}, Case{85, 0.8f, 1.2f}, Case{200, 0.8f, 1.2f}}) {
+    SCOPED_TRACE(c.speed);
+    body.set_velocity({0, 0, c.speed});
+    t.frames(1, 0);  // no physics step: the speed as set
+    EXPECT_NEAR(source.volume, c.volume, 1e-5f);
+    EXPECT_NEAR(source.pitch, c.pitch, 1e-5f);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ void AudioSource::play_one_shot(const std::shared_ptr<AudioClip>& one_shot, floa
   audio().play(*this, one_shot, volume * volume_scale);
 }
 
-void AudioSource::play() { audio().play(*this, clip, volume); }
+void AudioSource::play() { audio().play_own(*this); }
 
 void AudioSource::stop() { audio().stop(*this); }
 

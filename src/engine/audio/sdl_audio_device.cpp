@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -86,8 +87,15 @@ SdlAudioDevice::~SdlAudioDevice() {
 void SdlAudioDevice::play(const SoundRequest& r) {
   if (!r.clip || r.clip->samples.empty() || r.clip->sample_rate <= 0) return;
   std::lock_guard lock(mutex_);
+  if (r.own) std::erase_if(voices_, [&](const Voice& v) { return v.own && v.source == r.source; });
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
-  voices_.push_back({r.source, r.clip, r.volume, 0});
+  voices_.push_back({r.source, r.clip, r.volume, r.pitch, r.loop, r.own});
+}
+
+void SdlAudioDevice::set_voice(uint64_t source, float volume, float pitch) {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.own && v.source == source) v.volume = volume, v.pitch = pitch;
 }
 
 void SdlAudioDevice::stop(uint64_t source) {
@@ -95,26 +103,40 @@ void SdlAudioDevice::stop(uint64_t source) {
   std::erase_if(voices_, [source](const Voice& v) { return v.source == source; });
 }
 
+bool SdlAudioDevice::mix_voice(Voice& v, float* out, int frames, float master) {
+  const auto& s = v.clip->samples;
+  const double size = static_cast<double>(s.size());
+  // The clip's own rate and the pitch, resampled by linear interpolation between its samples.
+  const double step = static_cast<double>(v.clip->sample_rate) / rate_ * v.pitch;
+  // A change of the voice's volume glides over the buffer, so a loop that follows the game every
+  // frame does not click; the listener volume applies at once.
+  const float target = v.volume;
+  const float from = v.gain < 0 ? target : v.gain;
+  v.gain = target;
+  for (int f = 0; f < frames; ++f) {
+    if (v.position >= size) {
+      if (!v.loop) return false;
+      v.position = std::fmod(v.position, size);
+    }
+    size_t i = static_cast<size_t>(v.position);
+    float t = static_cast<float>(v.position - static_cast<double>(i));
+    // A loop's last sample leads into its first.
+    float a = s[i], b = i + 1 < s.size() ? s[i + 1] : v.loop ? s[0] : 0.0f;
+    const float gain = from + (target - from) * static_cast<float>(f + 1) / static_cast<float>(frames);
+    float value = (a + (b - a) * t) * gain * master;
+    out[2 * f] += value;
+    out[2 * f + 1] += value;
+    v.position += step;
+  }
+  return v.loop || v.position < size;
+}
+
 void SdlAudioDevice::mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+  if (held_.load() || frames <= 0) return;
   const float master = master_.load();
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) {
-    const auto& s = v.clip->samples;
-    const double step = static_cast<double>(v.clip->sample_rate) / rate_;
-    const float gain = v.volume * master;
-    for (int f = 0; f < frames && v.position < static_cast<double>(s.size()); ++f) {
-      // Linear interpolation between the clip's samples for its own sample rate.
-      size_t i = static_cast<size_t>(v.position);
-      float t = static_cast<float>(v.position - static_cast<double>(i));
-      float a = s[i], b = i + 1 < s.size() ? s[i + 1] : 0.0f;
-      float value = (a + (b - a) * t) * gain;
-      out[2 * f] += value;
-      out[2 * f + 1] += value;
-      v.position += step;
-    }
-  }
-  std::erase_if(voices_, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
+  std::erase_if(voices_, [&](Voice& v) { return !mix_voice(v, out, frames, master); });
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

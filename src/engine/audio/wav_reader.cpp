@@ -2,9 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
-
-#include "engine/core/asset_cache.h"
 
 namespace sw {
 
@@ -74,13 +71,6 @@ bool read_wav(std::string_view bytes, AudioClip& clip, std::string& error) {
   }
   error = "unsupported WAVE format (16-bit PCM or 32-bit float, mono or stereo)";
   return false;
-}
-
-void register_audio_assets(AssetCache& cache) {
-  cache.add_reader(typeid(AudioClip), {.read = [](const std::string& bytes, std::string& error) {
-                     auto clip = std::make_shared<AudioClip>();
-                     return read_wav(bytes, *clip, error) ? clip : nullptr;
-                   }});
 }
 
 }  // namespace sw

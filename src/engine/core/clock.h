@@ -1,4 +1,4 @@
-// Frame time, time scale and the fixed-step accumulator.
+// Frame time, time scale and the fixed-step accumulator; the game's clocks held while covered.
 #pragma once
 
 #include <algorithm>
@@ -19,17 +19,32 @@ class ClockService : public Time {
   float time_scale() const override { return scale_; }
   void set_time_scale(float s) override { scale_ = std::max(0.0f, s); }
   double time() const override { return time_; }
-  double unscaled_time() const override { return unscaled_time_.load(std::memory_order_relaxed); }
+  double unscaled_time() const override { return unscaled_time_; }
+  double device_time() const override { return device_time_.load(std::memory_order_relaxed); }
+  bool covered() const override { return covered_; }
   int64_t frame() const override { return frame_.load(std::memory_order_relaxed); }
   bool in_fixed_step() const override { return in_fixed_; }
 
-  // Starts a frame of the given real duration; returns the number of fixed steps it holds.
-  int begin_frame(double real_dt) {
+  // What runs on under a cover (the ads service) counts its waits on these: scaled and real time
+  // as if nothing covered the app.
+  double service_time() const { return service_time_; }
+  double service_unscaled_time() const { return device_time(); }
+
+  // Starts a frame of the given real duration, covered or not; returns the number of fixed steps
+  // it holds (none while covered: the game's clocks stand still).
+  int begin_frame(double real_dt, bool covered = false) {
     frame_.fetch_add(1, std::memory_order_relaxed);
+    device_time_.store(device_time_.load(std::memory_order_relaxed) + real_dt, std::memory_order_relaxed);
+    const double scaled = std::min(real_dt, kMaxFrameTime) * scale_;
+    service_time_ += scaled;
+    covered_ = covered;
+    if (covered) {
+      delta_ = 0;
+      unscaled_delta_ = 0;
+      return 0;
+    }
     unscaled_delta_ = static_cast<float>(real_dt);
-    unscaled_time_.store(unscaled_time_.load(std::memory_order_relaxed) + real_dt, std::memory_order_relaxed);
-    double clamped = std::min(real_dt, kMaxFrameTime);
-    double scaled = clamped * scale_;
+    unscaled_time_ += real_dt;
     delta_ = static_cast<float>(scaled);
     time_ += scaled;
     accumulator_ += scaled;
@@ -48,9 +63,12 @@ class ClockService : public Time {
   float delta_ = 0;
   float unscaled_delta_ = 0;
   double time_ = 0;
+  double unscaled_time_ = 0;
+  double service_time_ = 0;  // scaled, never held
   double accumulator_ = 0;
   bool in_fixed_ = false;
-  std::atomic<double> unscaled_time_{0};  // read by the log from any thread
+  bool covered_ = false;
+  std::atomic<double> device_time_{0};  // read by the log from any thread
   std::atomic<int64_t> frame_{0};
 };
 

@@ -46,7 +46,7 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
   services_.assets = assets_.get();
   services_.registry = registry_.get();
 
-  world_ = std::make_unique<World>(services_, *log_);
+  world_ = std::make_unique<World>(services_, *clock_, *log_);
   services_.scenes = world_.get();
   loader_ = std::make_unique<SceneLoader>(*world_, *registry_, *assets_, *log_);
   world_->set_loader(loader_.get());
@@ -77,7 +77,9 @@ bool EngineCore::load_scene(const std::string& name) { return world_->load_now(n
 bool EngineCore::quit_requested() const { return app_->quit_requested(); }
 
 void EngineCore::run_frame(double real_dt) {
-  int steps = clock_->begin_frame(real_dt);
+  // Under a full-screen ad the game stands still: no fixed step, and only what runs under a
+  // cover (the SDKs' work, the ads service) goes on; the picture stays as it was.
+  int steps = clock_->begin_frame(real_dt, overlays_->covering());
   input_->begin_frame();
   for (int i = 0; i < steps; ++i) {
     world_->run_pending_starts();

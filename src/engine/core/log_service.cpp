@@ -27,7 +27,7 @@ std::string LogService::format(int64_t frame, double seconds, LogLevel level, st
 
 void LogService::write(LogLevel level, std::string_view message) {
   int64_t frame = clock_ ? clock_->frame() : 0;
-  double seconds = clock_ ? clock_->unscaled_time() : 0.0;
+  double seconds = clock_ ? clock_->device_time() : 0.0;
   std::string line = format(frame, seconds, level, message);
   std::lock_guard lock(mutex_);
   int file_error = 0;  // errno of a failed write to the file

@@ -14,6 +14,8 @@ void Overlays::end_frame() {
   for (auto it = overlays_.rbegin(); it != overlays_.rend() && !holder_; ++it)
     if ((*it)->holds_input()) holder_ = it->get();
   input_.set_covered(holder_ != nullptr);
+  covering_ = false;
+  for (const auto& o : overlays_) covering_ = covering_ || o->covers_app();
 }
 
 }  // namespace sw

@@ -1,7 +1,8 @@
 // The overlays SDKs put over the game (ads), the last added on top. The renderer draws them above
 // everything; at the end of each frame the click or touch that ended in a frame one of them held
-// goes to it, and whether one holds the next frame's input is decided then, so an overlay that
-// came up anywhere in a frame (an update, a sequence, a GUI pass) already holds the next one.
+// goes to it, and whether one holds the next frame's input (and covers the app in it) is decided
+// then, so an overlay that came up anywhere in a frame (an update, a sequence, a GUI pass)
+// already holds the next one.
 #pragma once
 
 #include <memory>
@@ -25,12 +26,15 @@ class Overlays {
   bool empty() const { return overlays_.empty(); }
 
   void end_frame();
+  // One of them covers the app in this frame, as decided at the end of the last one.
+  bool covering() const { return covering_; }
 
  private:
   InputState& input_;  // the engine's, like the screen
   const Screen& screen_;
   std::vector<std::shared_ptr<Overlay>> overlays_;
   Overlay* holder_ = nullptr;  // the topmost one holding this frame's input, if any
+  bool covering_ = false;
 };
 
 }  // namespace sw

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/clock.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/time.h"
 
 namespace sw {
 
@@ -17,6 +17,7 @@ constexpr double kDueTolerance = 1e-6;
 void Scheduler::start(Behaviour& owner, Sequence sequence) {
   if (!sequence.valid()) return;
   Running r{Ref<Behaviour>(owner), &owner, std::move(sequence)};
+  r.service = owner.runs_under_cover();
   if (!step(r)) return;
   // The first step may have deactivated or destroyed its own object.
   if (!owner.game_object().active_in_hierarchy() || owner.game_object().destroy_pending()) return;
@@ -39,23 +40,31 @@ bool Scheduler::step(Running& r) {
   return alive;
 }
 
+double Scheduler::scaled_now(bool service) const { return service ? clock_.service_time() : clock_.time(); }
+double Scheduler::real_now(bool service) const {
+  return service ? clock_.service_unscaled_time() : clock_.unscaled_time();
+}
+
 void Scheduler::schedule(Running& r) {
   const Wait& w = r.sequence.wait();
   r.real = w.clock == Wait::Clock::Real;
   r.next_frame = w.clock == Wait::Clock::NextFrame || w.clock == Wait::Clock::None;
-  r.due = (r.real ? time_.unscaled_time() : time_.time()) + w.seconds;
-  frame_of_resume_ = static_cast<uint64_t>(time_.frame());
+  r.due = (r.real ? real_now(r.service) : scaled_now(r.service)) + w.seconds;
+  frame_of_resume_ = static_cast<uint64_t>(clock_.frame());
   r.due_frame = frame_of_resume_;
 }
 
 bool Scheduler::is_due(const Running& r) const {
-  if (r.next_frame) return static_cast<uint64_t>(time_.frame()) > r.due_frame;
-  double now = r.real ? time_.unscaled_time() : time_.time();
+  // Under a cover a next-frame wait of the game waits too: no frame of the game runs.
+  if (clock_.covered() && !r.service) return false;
+  if (r.next_frame) return static_cast<uint64_t>(clock_.frame()) > r.due_frame;
+  double now = r.real ? real_now(r.service) : scaled_now(r.service);
   return now + kDueTolerance >= r.due;
 }
 
 void Scheduler::invoke(Behaviour& owner, std::string method, double delay) {
-  delayed_.push_back({Ref<Behaviour>(owner), &owner, std::move(method), time_.time() + delay});
+  const bool service = owner.runs_under_cover();
+  delayed_.push_back({Ref<Behaviour>(owner), &owner, std::move(method), scaled_now(service) + delay, service});
 }
 
 void Scheduler::cancel_invokes(const Behaviour& owner) {
@@ -92,7 +101,8 @@ void Scheduler::resume_due() {
   // Delayed calls first; a call may add more, which wait for their own time.
   size_t n = delayed_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (delayed_[i].cancelled || time_.time() + kDueTolerance < delayed_[i].due) continue;
+    const Delayed& d = delayed_[i];
+    if (d.cancelled || (clock_.covered() && !d.service) || scaled_now(d.service) + kDueTolerance < d.due) continue;
     delayed_[i].cancelled = true;
     Behaviour* owner = delayed_[i].owner.get();
     std::string method = delayed_[i].method;

@@ -12,12 +12,14 @@
 namespace sw {
 
 class Behaviour;
-class Time;
+class ClockService;
 class Log;
 
+// While the app is covered only the owners that run under a cover go on (the ads service); the
+// rest wait, their clocks held, and go on from the same instant afterwards.
 class Scheduler {
  public:
-  Scheduler(Time& time, Log& log) : time_(time), log_(log) {}
+  Scheduler(const ClockService& clock, Log& log) : clock_(clock), log_(log) {}
 
   // Runs the first step at once.
   void start(Behaviour& owner, Sequence sequence);
@@ -41,19 +43,24 @@ class Scheduler {
     bool next_frame = false;
     uint64_t due_frame = 0;  // frame of the last step, for next-frame waits
     bool stopped = false;
+    bool service = false;  // the owner runs under a cover, on the clocks that run on
   };
   struct Delayed {
     Ref<Behaviour> owner;
     const Behaviour* owner_ptr;
     std::string method;
     double due;
+    bool service = false;
     bool cancelled = false;
   };
   bool step(Running& r);  // false when finished
   void schedule(Running& r);
   bool is_due(const Running& r) const;
+  // The scaled and the real clock an owner's waits count.
+  double scaled_now(bool service) const;
+  double real_now(bool service) const;
 
-  Time& time_;
+  const ClockService& clock_;
   Log& log_;
   std::vector<Running> running_;
   std::vector<Running> started_;  // started during resume_due; joined afterwards

@@ -17,7 +17,7 @@ json dump_state(EngineCore& engine) {
   json out = json::object();
   auto& clock = engine.clock();
   out["frame"] = clock.frame();
-  out["time"] = clock.unscaled_time();
+  out["time"] = clock.device_time();
   out["time_scale"] = clock.time_scale();
   out["scene"] = engine.world().active_name();
   json statics = json::object();

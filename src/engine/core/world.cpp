@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/clock.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system.h"
 #include "platform/log.h"
@@ -10,7 +11,8 @@
 
 namespace sw {
 
-World::World(Services& services, Log& log) : services_(services), log_(log), scheduler_(*services.time, log) {}
+World::World(Services& services, const ClockService& clock, Log& log)
+    : services_(services), clock_(clock), log_(log), scheduler_(clock, log) {}
 
 World::~World() { clear(); }
 
@@ -265,13 +267,19 @@ bool World::load_now(const std::string& name) {
 void World::run_pending_starts() {
   // By index, not from the front: a scene's worth of starts would move the list each time.
   // Behaviours added meanwhile join the end and start in this pass; removed ones leave a null.
+  const bool covered = clock_.covered();
+  size_t waiting = 0;  // the starts held by a cover, moved to the front in their order
   for (size_t i = 0; i < pending_start_.size(); ++i) {
     Behaviour* b = std::exchange(pending_start_[i], nullptr);
     if (!b) continue;
+    if (covered && !b->runs_under_cover()) {
+      pending_start_[waiting++] = b;
+      continue;
+    }
     b->started_ = true;
     b->start();
   }
-  pending_start_.clear();
+  pending_start_.resize(waiting);
 }
 
 void World::compact_behaviours() {
@@ -280,12 +288,16 @@ void World::compact_behaviours() {
   compact_needed_ = false;
 }
 
+bool World::runs_now(const Behaviour* b) const {
+  return b && b->started_ && !b->game_object().destroy_pending() && (!clock_.covered() || b->runs_under_cover());
+}
+
 // Each phase walks the live list by index: behaviours added meanwhile join at the end, removed
 // ones leave a null behind.
-#define SW_FOR_EACH_LIVE(call)                                              \
-  for (size_t i = 0; i < live_behaviours_.size(); ++i) {                    \
-    Behaviour* b = live_behaviours_[i];                                     \
-    if (b && b->started_ && !b->game_object().destroy_pending()) b->call(); \
+#define SW_FOR_EACH_LIVE(call)                           \
+  for (size_t i = 0; i < live_behaviours_.size(); ++i) { \
+    Behaviour* b = live_behaviours_[i];                  \
+    if (runs_now(b)) b->call();                          \
   }
 
 void World::fixed_update() { SW_FOR_EACH_LIVE(fixed_update) }
@@ -296,7 +308,7 @@ void World::late_update() { SW_FOR_EACH_LIVE(late_update) }
 void World::on_gui(const std::function<void(Behaviour&)>& before_each) {
   for (size_t i = 0; i < live_behaviours_.size(); ++i) {
     Behaviour* b = live_behaviours_[i];
-    if (!b || !b->started_ || b->game_object().destroy_pending()) continue;
+    if (!runs_now(b)) continue;
     if (before_each) before_each(*b);
     b->on_gui();
   }

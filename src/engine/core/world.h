@@ -18,12 +18,13 @@ namespace sw {
 class EngineSystem;
 class SceneLoader;
 class Log;
+class ClockService;
 
 class World : public SceneManager {
  public:
   static constexpr int kPersistentScene = 0;  // objects kept across loads
 
-  World(Services& services, Log& log);
+  World(Services& services, const ClockService& clock, Log& log);
   ~World() override;
 
   // SceneManager
@@ -53,7 +54,8 @@ class World : public SceneManager {
   bool load_now(int build_index);
   bool load_now(const std::string& name);
 
-  // Frame phases, called by the engine in this order.
+  // Frame phases, called by the engine in this order. While the app is covered they call only
+  // the behaviours that run under a cover; the others' starts wait for the cover to go.
   void run_pending_starts();
   void fixed_update();
   void update();
@@ -97,8 +99,11 @@ class World : public SceneManager {
   void compact_behaviours();
   // False while the gate holds back the pending load (said once on the log).
   bool pending_load_ready();
+  // A live behaviour that has started takes part in this frame: under a cover, only those that run under one.
+  bool runs_now(const Behaviour* b) const;
 
   Services& services_;
+  const ClockService& clock_;  // the engine's, as the services
   Log& log_;
   Scheduler scheduler_;
   SceneLoader* loader_ = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/gui/touch_area.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/time.h"
 
 namespace sw {
 
@@ -46,6 +47,8 @@ std::optional<Vec2> GuiSystem::locate_pointer() const {
 }
 
 void GuiSystem::overlay() {
+  // Under a full-screen ad the game's GUI stands still with the rest: the last picture stays.
+  if (world_.services().time->covered()) return;
   pointer_ = locate_pointer();
   gather_frame_events();
   for (const PassEvent& e : events_) run_pass(e);

@@ -27,7 +27,7 @@ class DesktopHost {
   // Takes the window's events, runs one frame and shows it; false once the run is over.
   bool frame() {
     SDL_Event e;
-    double now = engine_.clock().unscaled_time();
+    double now = engine_.clock().device_time();
     while (SDL_PollEvent(&e)) {
       frames_.handle(e);
       if (e.type == SDL_WINDOWEVENT) focus(e.window.event, now);

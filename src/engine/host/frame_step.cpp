@@ -13,7 +13,7 @@ FrameStep::FrameStep(EngineCore& engine, const RunPlan& plan, Renderer* renderer
 
 bool FrameStep::run(double dt, const StandIns& stand_ins) {
   if (player_.finished()) return false;
-  double frame_end = engine_.clock().unscaled_time() + dt;
+  double frame_end = engine_.clock().device_time() + dt;
   player_.before_frame(frame_end);
   if (player_.finished()) return false;
   // After the script's keys, which lean the tilt as the keyboard's do; before the built-in

@@ -12,12 +12,12 @@
 namespace sw {
 
 struct TimedFile {
-  double t = 0;  // unscaled seconds
+  double t = 0;  // device seconds
   std::filesystem::path file;
 };
 
 struct RunPlan {
-  std::optional<double> seconds;  // unscaled game time
+  std::optional<double> seconds;  // device seconds, which run on under a full-screen ad
   std::optional<int64_t> frames;
   double fps = 60;  // headless frame rate
   std::vector<ScriptEvent> script;

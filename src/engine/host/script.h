@@ -1,4 +1,5 @@
-// Input scripts: "T COMMAND ARGS" lines, T in seconds of unscaled time, '#' comments.
+// Input scripts: "T COMMAND ARGS" lines, T in seconds of the device's clock
+// (real time, on under a full-screen ad, as a player's), '#' comments.
 #pragma once
 
 #include <optional>

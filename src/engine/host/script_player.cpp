@@ -36,7 +36,7 @@ void ScriptPlayer::before_frame(double frame_end) {
 void ScriptPlayer::apply(const ScriptEvent& e) {
   InputState& in = engine_.input();
   float height = static_cast<float>(engine_.screen().height());
-  double now = engine_.clock().unscaled_time();
+  double now = engine_.clock().device_time();
   switch (e.kind) {
     case ScriptEvent::Kind::Tilt:
       in.set_acceleration({e.x, 0, -1});
@@ -58,7 +58,7 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
       in.report_touch(0, TouchPhase::Began, p, now, e.t);
       release_next_frame_.push_back([this, &in, p] {
         in.release_pointer();
-        in.report_touch(0, TouchPhase::Ended, p, engine_.clock().unscaled_time());
+        in.report_touch(0, TouchPhase::Ended, p, engine_.clock().device_time());
       });
       break;
     }
@@ -91,7 +91,7 @@ void ScriptPlayer::apply(const ScriptEvent& e) {
 }
 
 void ScriptPlayer::after_frame() {
-  double now = engine_.clock().unscaled_time();
+  double now = engine_.clock().device_time();
   while (next_dump_ < dumps_.size() && dumps_[next_dump_].t <= now + kTimeTolerance) {
     const auto& d = dumps_[next_dump_++];
     std::string error;
@@ -116,7 +116,7 @@ bool ScriptPlayer::screenshot_due(double frame_end) const {
 bool ScriptPlayer::finished() const {
   if (quit_ || engine_.quit_requested()) return true;
   if (plan_.frames && engine_.clock().frame() >= *plan_.frames) return true;
-  if (plan_.seconds && engine_.clock().unscaled_time() + kTimeTolerance >= *plan_.seconds) return true;
+  if (plan_.seconds && engine_.clock().device_time() + kTimeTolerance >= *plan_.seconds) return true;
   return false;
 }
 

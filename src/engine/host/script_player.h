@@ -15,7 +15,7 @@ class ScriptPlayer {
   // Writes the latest frame to the file; false with the reason.
   using Screenshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
   ScriptPlayer(EngineCore& engine, const RunPlan& plan);
-  // Before a frame that ends at unscaled time `frame_end`: applies due events and releases the
+  // Before a frame that ends at device time `frame_end`: applies due events and releases the
   // keys and taps of the previous frame (the plan's built-in player is the frame step's).
   void before_frame(double frame_end);
   // After the frame: writes due dumps and screenshots.

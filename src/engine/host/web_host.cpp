@@ -152,7 +152,7 @@ class BrowserRun {
   // own, which carry their events' times (a frame may come long after them).
   void take_events() {
     SDL_Event e;
-    double now = engine_.clock().unscaled_time();
+    double now = engine_.clock().device_time();
     while (SDL_PollEvent(&e)) {
       frames_.handle(e);
       if (e.type == SDL_WINDOWEVENT) visibility(e.window.event, now);
@@ -220,7 +220,7 @@ class BrowserRun {
   void hold(bool on) {
     if (on == frames_.held()) return;
     frames_.set_held(on);
-    if (on) input_.release_all(engine_.clock().unscaled_time());
+    if (on) input_.release_all(engine_.clock().device_time());
   }
 
   // The browser's back is the back key. The cover (the phone held upright) pauses the game as
