@@ -147,6 +147,15 @@ class CoverInAWindow : public Cover {
     return o;
   }
   CoverInAWindow() : Cover(options()) {}
+  // Loads what the format needs and shows it from inside the next frame.
+  void bring_up(AdShower& shower, const FullScreenFormat& f) {
+    if (f.load) {
+      f.load(rig.ads());
+      rig.seconds(rig.sandbox().options().latency + 0.2);
+    }
+    shower.show = [&] { f.show(rig.ads()); };
+    rig.frames(1);
+  }
 };
 
 TEST_F(CoverInAWindow, EveryFullScreenFormatWaitsForItsCloseControlAndKeepsItsTaps) {
@@ -154,12 +163,7 @@ TEST_F(CoverInAWindow, EveryFullScreenFormatWaitsForItsCloseControlAndKeepsItsTa
   auto& shower = rig.test().object("Shower").add_component<AdShower>();
   for (const FullScreenFormat& f : kFullScreen) {
     SCOPED_TRACE(f.name);
-    if (f.load) {
-      f.load(rig.ads());
-      rig.seconds(rig.sandbox().options().latency + 0.2);
-    }
-    shower.show = [&] { f.show(rig.ads()); };
-    rig.frames(1);
+    bring_up(shower, f);
     ASSERT_EQ(rig.full_screen().size(), 1u);
     tap({640, 400});  // the very next frame is the ad's already
     EXPECT_EQ(rig.full_screen().size(), 1u) << "a tap on the ad leaves it up";
@@ -186,12 +190,7 @@ TEST_F(CoverInAWindow, EveryFullScreenFormatHoldsTheGameUntilItCloses) {
   const ClockService& clock = rig.test().engine().clock();
   for (const FullScreenFormat& f : kFullScreen) {
     SCOPED_TRACE(f.name);
-    if (f.load) {
-      f.load(rig.ads());
-      rig.seconds(rig.sandbox().options().latency + 0.2);
-    }
-    shower.show = [&] { f.show(rig.ads()); };
-    rig.frames(2);
+    bring_up(shower, f);
     ASSERT_EQ(rig.full_screen().size(), 1u);
     const double time = clock.time(), real = clock.unscaled_time();
     rig.seconds(rig.sandbox().options().dismiss + 1);
