@@ -45,7 +45,7 @@ def main():
                                        "materials": ["materials/world/menu_trail.json"]}]})
     x, y, z = slope["transform"]["position"]
     forest = {"name": "MenuForest", "transform": {"position": [x, round(y + size[1] / 2, 3), z]},
-              "components": [renderer("meshes/world/menu_forest.obj")]}
+              "components": [renderer("meshes/world/menu_forest.json")]}
 
     jackets = {"MenuRider": "jacket", "Companion1": "jacket_green", "Companion2": "jacket_yellow"}
     for name, jacket in jackets.items():

@@ -2,12 +2,22 @@
 """Makes the world's meshes (assets/meshes), their materials (assets/materials) and the ground
 textures from assets/sources/meshes.json. Standard library only; run from anywhere.
 
+The scenery that repeats (the forest stretches, the trail's grass and pebbles, the far tree line,
+the menu's forest) is not shipped as meshes: the game makes it at load from a recipe file (a
+seed and the table here) and a few model meshes written beside it, drawing the same random
+numbers and placing the same models as the functions below, which make the same meshes here.
+  tools/make_meshes.py                  the meshes, models, recipes, materials and ground textures
+  tools/make_meshes.py --baked DIR [M]  only the scenery as the game makes it, as OBJ files in DIR
+                                        (all of it, or the meshes named, "ride/forest_left_0"):
+                                        what the game's recipes are tested against
+
 Every mesh's material slots, in order, go to assets/meshes/slots.json, from which the scene
 generators fill each renderer's material list."""
 import json
 import math
 import random
 import sys
+from pathlib import Path
 
 import forest_layout
 from asset_paths import ROOT
@@ -17,11 +27,38 @@ from pngkit import write_png
 
 SRC = json.loads((ROOT / "sources" / "meshes.json").read_text())
 SLOTS = {}
+BAKED = None  # --baked: the folder the scenery goes to as OBJ files, and which of it
+
+
+def material(name):
+    return f"materials/{name}.json"
 
 
 def save(mesh, rel, comment):
     mesh.write(ROOT / "meshes" / rel, comment)
-    SLOTS["meshes/" + rel] = [f"materials/{m}.json" for m in mesh.order]
+    SLOTS["meshes/" + rel] = [material(m) for m in mesh.order]
+
+
+def recipe(mesh, rel, comment, body):
+    """Scenery the game makes at load: its recipe (rel with .json) in place of the mesh, which goes
+    to the --baked folder instead."""
+    name = rel.removesuffix(".obj")
+    if BAKED is not None:
+        folder, wanted = BAKED
+        if not wanted or name in wanted:
+            mesh.write(folder / rel, comment)
+        return
+    out = ROOT / "meshes" / (name + ".json")
+    out.parent.mkdir(parents=True, exist_ok=True)
+    out.write_text(json.dumps({"recipe": body.pop("recipe"), **body}, indent=1) + "\n")
+    SLOTS["meshes/" + name + ".json"] = [material(m) for m in mesh.order]
+
+
+def model(mesh, rel, comment):
+    """A model mesh a recipe places, written once: the recipe's reference to it (its path and slots)."""
+    if BAKED is None and "meshes/" + rel not in SLOTS:
+        save(mesh, rel, comment)
+    return {"mesh": "meshes/" + rel, "materials": [material(m) for m in mesh.order]}
 
 
 # --- pictures on the ground --------------------------------------------------------------
@@ -90,15 +127,20 @@ def materials():
 
 # --- plants and stones -------------------------------------------------------------------
 
-def pine(m, needles="world/needles", at=(0, 0, 0), scale=1.0, yaw=0.0, sink=2.0, far=False):
-    """`far`: the same tree with half the triangles, for the distance."""
+def pine_model(needles="world/needles", sink=2.0, far=False):
+    """A pine of scale 1 at its foot: its bark, then its needles. `far`: the same tree with half the
+    triangles, for the distance."""
     p = SRC["pine"]
     t = Mesh()
     frustum(t, "world/bark", (0, -sink, 0), (0, p["trunk_height"], 0), p["trunk_radius"] * 1.2,
             p["trunk_radius"] * 0.6, 3 if far else 6, caps=not far)
     for base, radius, height in p["tiers"]:
         frustum(t, needles, (0, base, 0), (0, base + height, 0), radius, 0, 5 if far else 8, phase=base)
-    m.merge(t, at, yaw, scale)
+    return t
+
+
+def pine(m, needles="world/needles", at=(0, 0, 0), scale=1.0, yaw=0.0, sink=2.0, far=False):
+    m.merge(pine_model(needles, sink, far), at, yaw, scale)
 
 
 def pine_hurdle():
@@ -203,19 +245,60 @@ def ground():
     coll.write(ROOT / "meshes" / "ride" / "course_collider.obj", "A course segment's collider")
 
 
+# --- the scenery the game makes at load -----------------------------------------------------
+# Each function makes the meshes as the game's recipes make them (src/scenery) and writes the
+# recipes, with the models they place.
+
+NEEDLES = ["world/needles", "world/needles_dark", "world/needles_dark", "world/needles_light"]  # a forest tree's
+MENU_NEEDLES = ["world/needles", "world/needles_dark", "world/needles_light"]  # a menu tree's
+TUFTS = ["world/tuft", "world/tuft", "world/tuft_dry"]  # a clump of grass's
+BUSH, PEBBLE = (3, 6), (2, 5)  # rows and sides of their spheres
+MENU_PITCH = 8  # degrees: the menu's slope falls along z
+
+
+def sphere_model(mat, rows_sides):
+    m = Mesh()
+    ellipsoid(m, mat, (0, 0, 0), (1, 1, 1), *rows_sides)
+    return m
+
+
+def stump_model():
+    m = Mesh()
+    frustum(m, "world/bark", (0, -0.5, 0), (0, 0.7, 0), 0.6, 0.5, 6)
+    return m
+
+
+def pole_model():
+    """A piste pole at its foot: orange, a white band, orange."""
+    m = Mesh()
+    frustum(m, "world/pole_orange", (0, -0.3, 0), (0, 1.1, 0), 0.13, 0.13, 6)
+    frustum(m, "world/pole_white", (0, 1.1, 0), (0, 1.7, 0), 0.13, 0.13, 6)
+    frustum(m, "world/pole_orange", (0, 1.7, 0), (0, 2.4, 0), 0.13, 0.11, 6)
+    return m
+
+
+def forest_table():
+    c, f = SRC["course"], SRC["forest"]
+    return {"seed": f["seed"], "variants": f["variants"], "stretches": forest_layout.PATCHES, "trees": f["trees"],
+            "near": f["near"], "scale": f["scale"], "needles": [material(n) for n in NEEDLES],
+            "bushes": f["bushes"], "stumps": f["stumps"], "poles": f["pole_every"],
+            "banks": {"width": c["bank_width"], "rise": c["bank_rise"]}}
+
+
 def lane_detail():
     """Clumps of grass and pebbles strewn over the trail: no hurdles, but they stream past the
     rider and show the speed. Stretches as long as the forest's, laid end to end."""
     f = SRC["lane_detail"]
     L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
     patch = L / forest_layout.PATCHES
+    pebble = model(sphere_model("world/rock", PEBBLE), "ride/pebble.obj", "A pebble of the trail, stretched per pebble")
     for v in range(f["variants"]):
         rng = random.Random(f["seed"] * 10 + v)
         m = Mesh()
         for _ in range(f["clumps"]):
             x, z = rng.uniform(x0 + 2, x1 - 2), rng.uniform(0, patch)
             y = -SLOPE * z
-            mat = rng.choice(["world/tuft", "world/tuft", "world/tuft_dry"])
+            mat = rng.choice(TUFTS)
             for k in range(5):
                 a = math.radians(rng.uniform(0, 360))
                 bx, bz = x + math.cos(a) * rng.uniform(0, 0.35), z + math.sin(a) * rng.uniform(0, 0.35)
@@ -227,8 +310,11 @@ def lane_detail():
         for _ in range(f["pebbles"]):
             x, z = rng.uniform(x0 + 2, x1 - 2), rng.uniform(0, patch)
             r = rng.uniform(0.18, 0.4)
-            ellipsoid(m, "world/rock", (x, -SLOPE * z + r * 0.2, z), (r * 1.3, r * 0.6, r), 2, 5)
-        save(m, f"ride/lane_detail_{v}.obj", "Grass clumps and pebbles on a stretch of the trail")
+            ellipsoid(m, "world/rock", (x, -SLOPE * z + r * 0.2, z), (r * 1.3, r * 0.6, r), *PEBBLE)
+        recipe(m, f"ride/lane_detail_{v}.obj", "Grass clumps and pebbles on a stretch of the trail",
+               {"recipe": "trail_detail", "seed": f["seed"], "variant": v, "stretches": forest_layout.PATCHES,
+                "clumps": f["clumps"], "tufts": [material(t) for t in TUFTS], "pebbles": f["pebbles"],
+                "pebble": pebble})
 
 
 def forest():
@@ -237,6 +323,12 @@ def forest():
     trees = {}
     L, (x0, x1) = LENGTH, (LANE_MIN, LANE_MAX)
     patch = L / forest_layout.PATCHES
+    near, far_pine = (model(pine_model(far=far), f"world/forest_pine{'_far' if far else ''}.obj",
+                            f"A pine of the forest{', seen from afar' if far else ''}: bark, then needles")
+                      for far in (False, True))
+    bush = model(sphere_model("world/bush", BUSH), "world/bush.obj", "A bush, stretched per bush")
+    stump = model(stump_model(), "world/stump.obj", "A tree stump")
+    pole = model(pole_model(), "ride/piste_pole.obj", "A piste pole on the lane's edge")
     for side, edge, name in ((-1, x0, "left"), (1, x1, "right")):
         for v in range(f["variants"]):
             rng = random.Random(f["seed"] * 100 + v * 7 + (side > 0))
@@ -245,7 +337,7 @@ def forest():
             for _ in range(f["trees"]):
                 d = f["near"] + (c["bank_width"] - 30 - f["near"]) * rng.random() ** 1.5
                 dz = rng.random() * patch
-                needles = rng.choice(["world/needles", "world/needles_dark", "world/needles_dark", "world/needles_light"])
+                needles = rng.choice(NEEDLES)
                 s = rng.uniform(*f["scale"]) * (1 + d / 600)
                 at, yaw = (edge + side * d, -SLOPE * dz + bank(d) - 0.3, dz), rng.uniform(0, 360)
                 pine(m, needles, at, s, yaw)
@@ -256,24 +348,23 @@ def forest():
                 dz = rng.random() * patch
                 r = rng.uniform(0.8, 1.8)
                 ellipsoid(m, "world/bush", (edge + side * d, -SLOPE * dz + bank(d) + r * 0.3, dz), (r * 1.3, r, r * 1.2),
-                          3, 6)
+                          *BUSH)
             for _ in range(f["stumps"]):
                 d = rng.uniform(8, 60)
                 dz = rng.random() * patch
-                y = -SLOPE * dz + bank(d)
-                frustum(m, "world/bark", (edge + side * d, y - 0.5, dz), (edge + side * d, y + 0.7, dz), 0.6, 0.5, 6)
+                m.merge(stump_model(), (edge + side * d, -SLOPE * dz + bank(d), dz))
             # Piste poles on the lane's edge: their rhythm shows the speed, their line the edge.
             for k in range(f["pole_every"]):
                 dz = patch * k / f["pole_every"]
-                x, y = edge + side * 2.5, -SLOPE * dz
-                frustum(m, "world/pole_orange", (x, y - 0.3, dz), (x, y + 1.1, dz), 0.13, 0.13, 6)
-                frustum(m, "world/pole_white", (x, y + 1.1, dz), (x, y + 1.7, dz), 0.13, 0.13, 6)
-                frustum(m, "world/pole_orange", (x, y + 1.7, dz), (x, y + 2.4, dz), 0.13, 0.11, 6)
-            save(m, f"ride/forest_{name}_{v}.obj", f"A stretch of forest on the {name} bank")
+                m.merge(pole_model(), (edge + side * 2.5, -SLOPE * dz, dz))
+            body = {"recipe": "forest_stretch", "forest": forest_table(), "side": name, "variant": v}
+            recipe(m, f"ride/forest_{name}_{v}.obj", f"A stretch of forest on the {name} bank",
+                   dict(body, pine=near, bush=bush, stump=stump, pole=pole))
             # Only its trees, coarser: bushes, stumps and poles are lost in the distance anyway.
             # Its materials must come in the same order, as the renderer gives it the near ones.
             assert far.order == m.order[:len(far.order)]
-            far.write(ROOT / "meshes" / f"ride/forest_{name}_{v}_far.obj", f"The {name} forest stretch seen from afar")
+            recipe(far, f"ride/forest_{name}_{v}_far.obj", f"The {name} forest stretch seen from afar",
+                   dict(body, trees_only=True, pine=far_pine))
     return trees
 
 
@@ -330,8 +421,11 @@ def forest_backdrop(trees):
                 ya, yb = bank(da) - b["sink"], bank(db) - b["sink"]
                 m.quad("world/backdrop", (xa, -SLOPE * z0 + ya, z0), (xa, -SLOPE * z1 + ya, z1),
                        (xb, -SLOPE * z1 + yb, z1), (xb, -SLOPE * z0 + yb, z0), (0, 1, 0))
-        save(m, f"ride/forest_backdrop_{segment}.obj",
-             f"Segment {segment}'s far tree line and the next one's first trees and ground, in the fog colour")
+        recipe(m, f"ride/forest_backdrop_{segment}.obj",
+               f"Segment {segment}'s far tree line and the next one's first trees and ground, in the fog colour",
+               {"recipe": "far_tree_line", "forest": forest_table(), "segment": segment, "following": following,
+                "outline": {"top": top, "low": low, "half_width": half}, "reach": reach, "view": b["view"],
+                "sink": b["sink"], "columns": b["columns"], "row": b["row"], "material": material("world/backdrop")})
 
 
 # --- things on the course ----------------------------------------------------------------
@@ -485,19 +579,37 @@ def menu_trees():
     p = SRC["menu_trees"]
     rng = random.Random(p["seed"])
     m = Mesh()
-    pitch = math.tan(math.radians(8))
+    pitch = math.tan(math.radians(MENU_PITCH))
     for _ in range(p["count"]):
         side = rng.choice((-1, 1))
         d = 24 + 172 * rng.random() ** 1.3
         z = rng.uniform(-700, 700)
         x = side * d
         y = -pitch * z - 0.3
-        pine(m, rng.choice(["world/needles", "world/needles_dark", "world/needles_light"]), (x, y, z),
-             rng.uniform(0.8, 1.6), rng.uniform(0, 360))
-    save(m, "world/menu_forest.obj", "The forest around the menu's slope")
+        pine(m, rng.choice(MENU_NEEDLES), (x, y, z), rng.uniform(0.8, 1.6), rng.uniform(0, 360))
+    pine_ref = model(pine_model(), "world/forest_pine.obj", "A pine of the forest: bark, then needles")
+    recipe(m, "world/menu_forest.obj", "The forest around the menu's slope",
+           {"recipe": "menu_forest", "seed": p["seed"], "trees": p["count"], "pitch": MENU_PITCH, "pine": pine_ref,
+            "needles": [material(n) for n in MENU_NEEDLES]})
+
+
+def baked(argv):
+    """--baked DIR [MESH...]: the scenery alone, as meshes in DIR."""
+    global BAKED
+    BAKED = (Path(argv[0]), set(argv[1:]))
+    BAKED[0].mkdir(parents=True, exist_ok=True)
+    lane_detail()
+    forest_backdrop(forest())
+    menu_trees()
+    return 0
 
 
 def main():
+    if sys.argv[1:2] == ["--baked"]:
+        if len(sys.argv) < 3:
+            print("tools/make_meshes.py: --baked needs a folder", file=sys.stderr)
+            return 2
+        return baked(sys.argv[2:])
     materials()
     for rel, recipe in SRC["ground_textures"].items():
         ground_texture(rel, recipe)

@@ -38,24 +38,25 @@ def flag_row(name):
 
 
 def forest(index):
-    """Stretches of forest on both banks and of grass on the trail, varied by a fixed pattern."""
+    """Stretches of forest on both banks and of grass on the trail, varied by a fixed pattern; the
+    game makes their meshes at load from their recipes (tools/make_meshes.py)."""
     step = LENGTH / PATCHES
     children = []
     for k in range(PATCHES):
         z = round(k * step, 3)
         children.append({"name": f"trail{k}", "transform": {"position": [0, round(surface(z), 3), z]},
-                         "components": [renderer(f"meshes/ride/lane_detail_{(k * 5 + index) % 3}.obj",
+                         "components": [renderer(f"meshes/ride/lane_detail_{(k * 5 + index) % 3}.json",
                                                  far_distance=TRAIL_REACH)]})
     for side in ("left", "right"):
         for k in range(PATCHES):
             v = forest_layout.variant(index, side, k)
             z = round(k * step, 3)
             children.append({"name": f"{side}{k}", "transform": {"position": [0, round(surface(z), 3), z]},
-                             "components": [renderer(f"meshes/ride/forest_{side}_{v}.obj",
-                                                     far_mesh=f"meshes/ride/forest_{side}_{v}_far.obj",
+                             "components": [renderer(f"meshes/ride/forest_{side}_{v}.json",
+                                                     far_mesh=f"meshes/ride/forest_{side}_{v}_far.json",
                                                      far_distance=FOREST_NEAR)]})
     # Past the fog's end the stretches give way to an outline of their trees.
-    children.append({"name": "Backdrop", "components": [renderer(f"meshes/ride/forest_backdrop_{index}.obj")]})
+    children.append({"name": "Backdrop", "components": [renderer(f"meshes/ride/forest_backdrop_{index}.json")]})
     return {"name": "Forest", "children": children}
 
 

@@ -3,6 +3,7 @@
 #include "ads/ads_types.h"
 #include "frontend/frontend_types.h"
 #include "ride/ride_types.h"
+#include "scenery/scenery_types.h"
 #include "sdk/sdk_types.h"
 #include "world/world_types.h"
 
@@ -15,6 +16,7 @@ void register_game_types(Registry& registry) {
   register_world_types(registry);
   register_frontend_types(registry);
   register_ride_types(registry);
+  register_scenery_types(registry);
 }
 
 }  // namespace sw

@@ -24,7 +24,7 @@ namespace sw {
 
 Engine::Engine(EngineConfig config) : EngineCore(std::move(config)) {
   Services& s = services();
-  register_render_assets(assets());
+  register_render_assets(assets(), registry());
   register_audio_assets(assets());
   register_animation_assets(assets());
 

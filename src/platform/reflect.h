@@ -33,6 +33,7 @@ namespace sw {
 class GameObject;
 class Component;
 class Asset;
+class MeshRecipe;
 struct TypeInfo;
 struct RecordInfo;
 enum class Key : int;
@@ -311,8 +312,25 @@ class Registry {
   }
   const std::vector<Static>& statics() const { return statics_; }
 
+  // Mesh recipe types (platform/mesh_recipe.h), found by the name a recipe file gives.
+  struct Recipe {
+    RecordInfo info;                                      // its name and fields
+    std::function<std::unique_ptr<MeshRecipe>()> create;  // one with every field at its default
+  };
+  template <class T>
+  void add_recipe() {
+    auto recipe = std::make_unique<Recipe>();
+    recipe->info.name = T::type_name;
+    TypeBuilder<T> b(recipe->info);
+    T::describe(b);
+    recipe->create = [] { return std::unique_ptr<MeshRecipe>(std::make_unique<T>()); };
+    recipes_[recipe->info.name] = std::move(recipe);
+  }
+  const Recipe* find_recipe(std::string_view name) const;
+
  private:
   std::vector<Static> statics_;
+  std::map<std::string, std::unique_ptr<Recipe>, std::less<>> recipes_;
   const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::map<std::string, const TypeInfo*, std::less<>> by_name_;

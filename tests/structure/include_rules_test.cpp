@@ -109,6 +109,8 @@ const std::vector<Rule> kRules{
     {"ride/rules", {"platform/math.h"}, true},
     {"world", {"platform", "game", "ads"}, true},
     {"frontend", {"platform", "game", "ads"}, true},
+    // The scenery knows the course's geometry and nothing of the game's behaviours.
+    {"scenery", {"platform", "ride/course_geometry.h"}, true},
     // The core depends on nothing above it: no module, no composition, no host.
     {"engine/core", {"platform"}, false},
     // The SDK stand-ins see what a phone's SDKs see, the platform's interfaces; only their
@@ -166,6 +168,8 @@ TEST(IncludeRules, BreaksAreFoundAndNamed) {
       {{"ride/rules/contacts.cpp", 1, "ride/course_geometry.h", false}, true},
       {{"ride/rules/contacts.cpp", 1, "game/object_names.h", false}, true},
       {{"ads/ads_controller.cpp", 1, "ride/controller.h", false}, true},
+      {{"scenery/forest_layout.cpp", 1, "ride/course_geometry.h", false}, false},
+      {{"scenery/forest_layout.cpp", 1, "ride/controller.h", false}, true},
       {{"engine/core/world.cpp", 1, "engine/physics/physics_world.h", false}, true},
       {{"engine/core/world.cpp", 1, "engine/engine.h", false}, true},
       {{"engine/core/prefs_store.cpp", 1, "unistd.h", true}, false},

@@ -10,6 +10,11 @@ namespace sw::test {
 
 RunResult run_slopewood(const std::vector<std::string>& args,
                         const std::vector<std::pair<std::string, std::string>>& env) {
+  return run_program(SLOPEWOOD_BINARY, args, env);
+}
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::pair<std::string, std::string>>& env) {
   RunResult r;
   int pipefd[2];
   if (pipe(pipefd) != 0) return r;
@@ -21,12 +26,12 @@ RunResult run_slopewood(const std::vector<std::string>& args,
     close(pipefd[1]);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
-    std::string bin = SLOPEWOOD_BINARY;
+    std::string bin = program;
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
+    execvp(bin.c_str(), argv.data());
     _exit(127);
   }
   close(pipefd[1]);

@@ -1,4 +1,5 @@
-// Runs build/slopewood with arguments (no shell) and collects its exit code and output.
+// Runs build/slopewood, or another program, with arguments (no shell) and collects its exit code
+// and output.
 #pragma once
 
 #include <string>
@@ -15,5 +16,8 @@ struct RunResult {
 // `env` adds or replaces environment variables of the run (e.g. SLOPEWOOD_ASSETS).
 RunResult run_slopewood(const std::vector<std::string>& args,
                         const std::vector<std::pair<std::string, std::string>>& env = {});
+// `program` is looked for on PATH when it has no slash.
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::pair<std::string, std::string>>& env = {});
 
 }  // namespace sw::test

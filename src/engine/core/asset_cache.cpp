@@ -1,5 +1,7 @@
 #include "engine/core/asset_cache.h"
 
+#include <algorithm>
+
 #include "engine/core/file_read.h"
 #include "platform/log.h"
 
@@ -7,6 +9,8 @@ namespace sw {
 
 namespace {
 constexpr std::uintmax_t kMaxAssetBytes = 64 << 20;  // the largest asset is a megabyte
+// Assets made of assets (a recipe of meshes, a material of its texture), one inside the next.
+constexpr size_t kMaxNesting = 8;
 }  // namespace
 
 std::optional<std::filesystem::path> AssetCache::resolve(std::string_view path) const {
@@ -36,7 +40,21 @@ std::shared_ptr<Asset> AssetCache::load(const std::type_info& type, std::string_
   } else if (auto it = cache_.find(key); it != cache_.end()) {
     if (auto live = it->second.lock()) return live;
   }
-  auto asset = make(reader, std::string(path));
+  std::shared_ptr<Asset> asset;
+  if (std::find(making_.begin(), making_.end(), key) != making_.end()) {
+    last_error_ = "it is made of itself";
+  } else if (making_.size() >= kMaxNesting) {
+    last_error_ = "assets made of assets nest too deep";
+  } else {
+    making_.push_back(key);
+    try {
+      asset = make(reader, std::string(path));
+    } catch (...) {
+      making_.pop_back();
+      throw;
+    }
+    making_.pop_back();
+  }
   if (!asset) {
     log_.error("Cannot load asset \"" + std::string(path) + "\": " + last_error_);
     return nullptr;
@@ -57,6 +75,14 @@ std::shared_ptr<Asset> AssetCache::make(const AssetReader* reader, const std::st
   if (!file) {
     last_error_ = "the path leaves assets/";
     return nullptr;
+  }
+  if (reader && reader->read_recipe && file->extension() == kRecipeExtension) {
+    auto read = read_regular_file(*file, kMaxAssetBytes);
+    if (!read) {
+      last_error_ = read.reason;
+      return nullptr;
+    }
+    return reader->read_recipe(read.bytes, last_error_);
   }
   bool packed = reader && reader->read_packed && file->extension() == reader->packed_extension;
   if (reader && reader->read_packed && !packed)

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "platform/assets.h"
 
@@ -30,7 +31,12 @@ struct AssetReader {
   // after all. A path that names the packed form is read as one.
   std::string packed_extension = {};
   std::function<std::shared_ptr<Asset>(const std::string& bytes, std::string& error)> read_packed = {};
+  // Made at load from a recipe file (kRecipeExtension) rather than read from its own bytes; unset
+  // for kinds that have no recipes.
+  std::function<std::shared_ptr<Asset>(const std::string& bytes, std::string& error)> read_recipe = {};
 };
+
+inline constexpr std::string_view kRecipeExtension = ".json";
 
 class AssetCache : public Assets {
  public:
@@ -56,6 +62,7 @@ class AssetCache : public Assets {
   std::map<std::type_index, AssetReader> readers_;
   std::map<std::string, std::weak_ptr<Asset>> cache_;        // immutable assets, shared
   std::map<std::string, std::shared_ptr<Asset>> per_scene_;  // mutable, one set per scene load
+  std::vector<std::string> making_;  // keys of the loads under way: a recipe that needs itself ends
   std::string last_error_;
 };
 

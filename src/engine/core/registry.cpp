@@ -1,3 +1,4 @@
+#include "platform/mesh_recipe.h"
 #include "platform/reflect.h"
 
 namespace sw {
@@ -24,6 +25,11 @@ std::vector<const TypeInfo*> Registry::all() const {
   std::vector<const TypeInfo*> r;
   for (const auto& t : types_) r.push_back(t.get());
   return r;
+}
+
+const Registry::Recipe* Registry::find_recipe(std::string_view name) const {
+  auto it = recipes_.find(name);
+  return it == recipes_.end() ? nullptr : it->second.get();
 }
 
 }  // namespace sw

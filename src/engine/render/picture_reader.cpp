@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace sw {
 namespace {
@@ -13,8 +14,15 @@ namespace {
 // declared size, so that a small file cannot make the decoder ask for gigabytes (a chunk that
 // claims more bytes than the file holds, compressed data that inflates without end).
 thread_local size_t decode_budget = 0;
-void* budget_malloc(size_t n) { return n <= decode_budget ? std::malloc(n) : nullptr; }
-void* budget_realloc(void* p, size_t n) { return n <= decode_budget ? std::realloc(p, n) : nullptr; }
+// The system had no memory for an allocation within the budget (a page whose memory cannot
+// grow): that is no fault of the picture's.
+thread_local bool decode_starved = false;
+void* starved_if_null(void* p) {
+  if (!p) decode_starved = true;
+  return p;
+}
+void* budget_malloc(size_t n) { return n <= decode_budget ? starved_if_null(std::malloc(n)) : nullptr; }
+void* budget_realloc(void* p, size_t n) { return n <= decode_budget ? starved_if_null(std::realloc(p, n)) : nullptr; }
 }  // namespace
 }  // namespace sw
 
@@ -65,9 +73,11 @@ bool read_png(std::string_view bytes, Texture& out, std::string& error) {
   // Up to 16 bits of 4 channels a pixel with a filter byte a row, or the file itself; twice,
   // for buffers that grow by doubling.
   decode_budget = 2 * std::max<size_t>(bytes.size(), uint64_t{w} * h * 8 + h) + (64 << 10);
+  decode_starved = false;
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<unsigned char, void (*)(void*)> pixels(
       stbi_load_from_memory(data, size, &width, &height, &channels, 4), stbi_image_free);
+  if (!pixels && decode_starved) throw std::bad_alloc();
   if (!pixels) {
     std::string why = stbi_failure_reason();
     error =

@@ -1,6 +1,7 @@
 #include "engine/render/render_assets.h"
 
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "engine/core/asset_cache.h"
 #include "engine/render/mesh_binary.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_recipe_reader.h"
 #include "engine/render/picture_reader.h"
 #include "engine/render/truetype_check.h"
 
@@ -47,6 +49,8 @@ std::shared_ptr<Asset> read_material(const std::string& data, Assets& assets, st
       mat->texture = assets.load<Texture>(j["texture"].get<std::string>());
       if (!mat->texture) throw std::runtime_error("its texture cannot be loaded");
     }
+  } catch (const std::bad_alloc&) {
+    throw;  // no fault of the file's: the page says it ran out of memory
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;
@@ -75,16 +79,22 @@ std::shared_ptr<Asset> builtin_mesh(std::string_view name, std::string& error) {
 
 }  // namespace
 
-void register_render_assets(AssetCache& cache) {
+void register_render_assets(AssetCache& cache, const Registry& registry) {
   cache.add_reader(typeid(Texture), {.read = read_picture});
   // Materials are changed by the game (fades), so each scene load reads its own.
   auto material = [&cache](const std::string& data, std::string& error) { return read_material(data, cache, error); };
   cache.add_reader(typeid(Material), {.read = material, .per_scene = true});
   cache.add_reader(typeid(Font), {.read = read_font});
-  // tools/pack_meshes.py writes each OBJ's .mesh beside it.
-  cache.add_reader(
-      typeid(Mesh),
-      {.read = read_obj, .builtin = builtin_mesh, .packed_extension = ".mesh", .read_packed = read_packed_mesh});
+  // tools/pack_meshes.py writes each OBJ's .mesh beside it; the forests and the like come from
+  // recipes the game registers.
+  auto recipe = [&cache, &registry](const std::string& data, std::string& error) -> std::shared_ptr<Asset> {
+    return make_recipe_mesh(data, registry, cache, error);
+  };
+  cache.add_reader(typeid(Mesh), {.read = read_obj,
+                                  .builtin = builtin_mesh,
+                                  .packed_extension = ".mesh",
+                                  .read_packed = read_packed_mesh,
+                                  .read_recipe = recipe});
 }
 
 }  // namespace sw

@@ -1,0 +1,138 @@
+#include "scenery/mesh_assembly.h"
+
+#include <cmath>
+
+namespace sw {
+
+namespace {
+
+Point cross(Point a, Point b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double dot(Point a, Point b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Point unit(Point a) {
+  double n = std::sqrt(dot(a, a));
+  if (n == 0) n = 1;
+  return {a.x / n, a.y / n, a.z / n};
+}
+
+MeshVertex vertex(Point p, Point n, TexturePoint uv) {
+  return {{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)},
+          {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)},
+          {static_cast<float>(uv.u), static_cast<float>(uv.v)}};
+}
+
+bool same(const MeshVertex& a, const MeshVertex& b) {
+  return a.position == b.position && a.normal == b.normal && a.uv == b.uv;
+}
+
+bool finite(const MeshVertex& v) {
+  for (float f : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y})
+    if (!std::isfinite(f)) return false;
+  return true;
+}
+
+}  // namespace
+
+size_t MeshAssembly::slot(std::string_view material) {
+  for (size_t i = 0; i < materials_.size(); ++i)
+    if (materials_[i] == material) return i;
+  materials_.emplace_back(material);
+  submeshes_.emplace_back();
+  return materials_.size() - 1;
+}
+
+uint32_t MeshAssembly::add(const MeshVertex& v) {
+  if (vertices_.size() >= kMaxVertices) {
+    full_ = true;
+    return 0;
+  }
+  if (!finite(v)) out_of_range_ = true;
+  vertices_.push_back(v);
+  return static_cast<uint32_t>(vertices_.size() - 1);
+}
+
+void MeshAssembly::triangle(size_t slot, Point a, Point b, Point c, const Point* outward,
+                            const std::array<TexturePoint, 3>& uvs) {
+  if (full_) return;
+  Point n = cross(b - a, c - a);
+  std::array<TexturePoint, 3> uv = uvs;
+  if (outward && dot(n, *outward) < 0) {
+    std::swap(b, c);
+    std::swap(uv[1], uv[2]);
+    n = n * -1;
+  }
+  if (dot(n, n) < 1e-12) return;
+  const Point face = unit(n);
+  const MeshVertex corners[3] = {vertex(a, face, uv[0]), vertex(b, face, uv[1]), vertex(c, face, uv[2])};
+  // A quad's second triangle shares two corners with its first.
+  std::array<uint32_t, 3> made{};
+  for (int k = 0; k < 3; ++k) {
+    bool shared = false;
+    for (uint32_t i : last_triangle_)
+      if (has_last_ && same(vertices_[i], corners[k])) {
+        made[k] = i;
+        shared = true;
+        break;
+      }
+    if (!shared) made[k] = add(corners[k]);
+  }
+  if (full_) return;
+  for (uint32_t i : made) submeshes_[slot].push_back(i);
+  last_triangle_ = made;
+  has_last_ = true;
+}
+
+void MeshAssembly::quad(size_t slot, Point a, Point b, Point c, Point d, const Point* outward,
+                        const std::array<TexturePoint, 4>& uvs) {
+  triangle(slot, a, b, c, outward, {uvs[0], uvs[1], uvs[2]});
+  triangle(slot, a, c, d, outward, {uvs[0], uvs[2], uvs[3]});
+}
+
+void MeshAssembly::two_sided(size_t slot, Point a, Point b, Point c) {
+  const Point n = cross(b - a, c - a), back = n * -1;
+  triangle(slot, a, b, c, &n);
+  triangle(slot, a, b, c, &back);
+}
+
+void MeshAssembly::place(const Mesh& model, const std::vector<std::string>& materials, const Placement& where) {
+  if (full_ || materials.empty()) return;
+  has_last_ = false;
+  const Point s = where.scale;
+  const bool even = s.x == s.y && s.y == s.z;
+  const auto base = static_cast<uint32_t>(vertices_.size());
+  const Turn turn(where.yaw);
+  vertices_.reserve(vertices_.size() + model.vertices.size());
+  for (const MeshVertex& v : model.vertices) {
+    Point p{v.position.x, v.position.y, v.position.z}, n{v.normal.x, v.normal.y, v.normal.z};
+    p = {p.x * s.x, p.y * s.y, p.z * s.z};
+    // A flat face stretched unevenly leans the other way: its normal goes by the inverse scale.
+    if (!even) n = unit({n.x / s.x, n.y / s.y, n.z / s.z});
+    add(vertex(turn(p) + where.at, turn(n), {v.uv.x, v.uv.y}));
+    if (full_) return;
+  }
+  for (size_t k = 0; k < model.submeshes.size(); ++k) {
+    std::vector<uint32_t>& out = submeshes_[slot(materials[std::min(k, materials.size() - 1)])];
+    for (uint32_t i : model.submeshes[k]) out.push_back(base + i);
+  }
+}
+
+std::shared_ptr<Mesh> MeshAssembly::finish(std::string& error) {
+  if (full_) {
+    error = "it makes more than " + std::to_string(kMaxVertices) + " vertices";
+    return nullptr;
+  }
+  if (out_of_range_) {
+    error = "its numbers make points out of range";
+    return nullptr;
+  }
+  if (vertices_.empty()) {
+    error = "it makes nothing";
+    return nullptr;
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices = std::move(vertices_);
+  mesh->submeshes = std::move(submeshes_);
+  return mesh;
+}
+
+}  // namespace sw
