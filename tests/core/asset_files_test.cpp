@@ -22,7 +22,7 @@ namespace sw {
 namespace {
 
 std::string real_font() {
-  std::ifstream in(test::source_dir() / "assets" / "fonts" / "DejaVuSans.ttf", std::ios::binary);
+  std::ifstream in(test::source_dir() / "assets" / "sources" / "fonts" / "DejaVuSans.ttf", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
