@@ -2,10 +2,11 @@
 """Makes the world's meshes (assets/meshes), their materials (assets/materials) and the ground
 textures from assets/sources/meshes.json. Standard library only; run from anywhere.
 
-The scenery that repeats (the forest stretches, the trail's grass and pebbles, the far tree line,
-the menu's forest) is not shipped as meshes: the game makes it at load from a recipe file (a
-seed and the table here) and a few model meshes written beside it, drawing the same random
-numbers and placing the same models as the functions below, which make the same meshes here.
+The scenery that repeats (the course's ground, the forest stretches, the trail's grass and
+pebbles, the far tree line, the menu's forest) is not shipped as meshes: the game makes it at
+load from a recipe file (a seed and the table here) and a few model meshes written beside it,
+drawing the same random numbers and placing the same models as the functions below, which make
+the same meshes here.
   tools/make_meshes.py                  the meshes, models, recipes, materials and ground textures
   tools/make_meshes.py --baked DIR [M]  only the scenery as the game makes it, as OBJ files in DIR
                                         (all of it, or the meshes named, "ride/forest_left_0"):
@@ -186,7 +187,7 @@ def stone_hurdle():
     save(m, "world/stone.obj", "A boulder in the lane")
 
 
-# --- the course ground --------------------------------------------------------------------
+# --- the course ground (made at load, as the scenery below) -----------------------------------
 
 def bank(d):
     """Height of the ground this far beyond the lane's edge: a valley side that steepens."""
@@ -200,8 +201,10 @@ def ground():
     rows = round(L / tile)
     rng = random.Random(c["seed"])
     offs = [0, 3, c["verge"], 30, 55, 85, 120, 160, 210, 265, 330, 400, c["bank_width"]]
+    inside = 75
     # Across the slope: far left bank, lane, far right bank; each column knows how far out it is.
-    cols = [(x0 - d, d) for d in reversed(offs)] + [(x0 + 75, 0), (LANE_CENTRE, 0), (x1 - 75, 0)] + [(x1 + d, d) for d in offs]
+    cols = ([(x0 - d, d) for d in reversed(offs)] + [(x0 + inside, 0), (LANE_CENTRE, 0), (x1 - inside, 0)] +
+            [(x1 + d, d) for d in offs])
     noise = {}
 
     def h(ci, zi, d):
@@ -227,7 +230,11 @@ def ground():
             mat = "world/trail" if da == 0 and db == 0 else ("world/verge" if max(da, db) <= c["verge"] else "world/grass")
             m.tri(mat, a, dd, cc, (0, 1, 0), (uv(a), uv(dd), uv(cc)))
             m.tri(mat, a, cc, b, (0, 1, 0), (uv(a), uv(cc), uv(b)))
-    save(m, "ride/course_ground.obj", "A course segment's ground: the trail between wooded banks")
+    recipe(m, "ride/course_ground.obj", "A course segment's ground: the trail between wooded banks",
+           {"recipe": "course_ground", "seed": c["seed"], "tile": tile, "inside": inside, "beyond": offs,
+            "verge": c["verge"], "banks": {"width": c["bank_width"], "rise": c["bank_rise"]},
+            "trail": material("world/trail"), "verge_material": material("world/verge"),
+            "grass": material("world/grass")})
 
     # The collider: the same lane and bank shape without the bumps, a little longer at both ends
     # so that two segments in a row overlap instead of leaving a seam.
@@ -242,7 +249,8 @@ def ground():
         dd = (xa, -SLOPE * zs[1] + bank(da), zs[1])
         coll.tri("world/grass", a, dd, cc, (0, 1, 0))
         coll.tri("world/grass", a, cc, b, (0, 1, 0))
-    coll.write(ROOT / "meshes" / "ride" / "course_collider.obj", "A course segment's collider")
+    if BAKED is None:
+        coll.write(ROOT / "meshes" / "ride" / "course_collider.obj", "A course segment's collider")
 
 
 # --- the scenery the game makes at load -----------------------------------------------------
@@ -598,6 +606,7 @@ def baked(argv):
     global BAKED
     BAKED = (Path(argv[0]), set(argv[1:]))
     BAKED[0].mkdir(parents=True, exist_ok=True)
+    ground()
     lane_detail()
     forest_backdrop(forest())
     menu_trees()

@@ -74,7 +74,7 @@ def flag_guide(name):
 def terrain():
     return {"name": "Terrain", "components": [
         {"type": "MeshCollider", "mesh": "meshes/ride/course_collider.obj"},
-        renderer("meshes/ride/course_ground.obj")]}
+        renderer("meshes/ride/course_ground.json")]}
 
 
 def layout(seed, start_clear, keep_out):

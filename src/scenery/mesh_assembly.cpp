@@ -1,6 +1,7 @@
 #include "scenery/mesh_assembly.h"
 
 #include <cmath>
+#include <functional>
 
 namespace sw {
 
@@ -63,24 +64,35 @@ void MeshAssembly::triangle(size_t slot, Point a, Point b, Point c, const Point*
   }
   if (dot(n, n) < 1e-12) return;
   const Point face = unit(n);
-  const MeshVertex corners[3] = {vertex(a, face, uv[0]), vertex(b, face, uv[1]), vertex(c, face, uv[2])};
-  // A quad's second triangle shares two corners with its first.
-  std::array<uint32_t, 3> made{};
-  for (int k = 0; k < 3; ++k) {
-    bool shared = false;
-    for (uint32_t i : last_triangle_)
-      if (has_last_ && same(vertices_[i], corners[k])) {
-        made[k] = i;
-        shared = true;
-        break;
-      }
-    if (!shared) made[k] = add(corners[k]);
-  }
+  const std::array<uint32_t, 3> made = {corner(vertex(a, face, uv[0])), corner(vertex(b, face, uv[1])),
+                                        corner(vertex(c, face, uv[2]))};
   if (full_) return;
   for (uint32_t i : made) submeshes_[slot].push_back(i);
   last_triangle_ = made;
   has_last_ = true;
 }
+
+uint32_t MeshAssembly::corner(const MeshVertex& v) {
+  if (sharing_ == Sharing::All) {
+    auto [it, made] = corners_.try_emplace(v, 0);
+    if (made) it->second = add(v);
+    return it->second;
+  }
+  // A quad's second triangle shares two corners with its first.
+  if (has_last_)
+    for (uint32_t i : last_triangle_)
+      if (same(vertices_[i], v)) return i;
+  return add(v);
+}
+
+size_t MeshAssembly::CornerHash::operator()(const MeshVertex& v) const {
+  size_t h = 0;
+  for (float f : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y})
+    h = h * 1000003u ^ std::hash<float>{}(f);
+  return h;
+}
+
+bool MeshAssembly::CornerSame::operator()(const MeshVertex& a, const MeshVertex& b) const { return same(a, b); }
 
 void MeshAssembly::quad(size_t slot, Point a, Point b, Point c, Point d, const Point* outward,
                         const std::array<TexturePoint, 4>& uvs) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets.h"
@@ -40,6 +41,11 @@ class MeshAssembly {
   // Far more than any mesh of the game; a recipe that asks for more fails instead of eating the
   // phone's memory.
   static constexpr size_t kMaxVertices = 1'000'000;
+  // Which of its triangles' corners share a vertex where they are alike: a quad's two triangles'
+  // (the usual), or any two (a grid of many coplanar quads, as a ground is).
+  enum class Sharing { WithinQuads, All };
+
+  explicit MeshAssembly(Sharing sharing = Sharing::WithinQuads) : sharing_(sharing) {}
 
   // The submesh of that material, made when it first comes.
   size_t slot(std::string_view material);
@@ -60,13 +66,22 @@ class MeshAssembly {
 
  private:
   uint32_t add(const MeshVertex& v);
+  uint32_t corner(const MeshVertex& v);  // a triangle's corner, shared as sharing_ says
+  struct CornerHash {
+    size_t operator()(const MeshVertex& v) const;
+  };
+  struct CornerSame {
+    bool operator()(const MeshVertex& a, const MeshVertex& b) const;
+  };
+  Sharing sharing_;
   std::vector<std::string> materials_;  // by slot, in the order they came
   std::vector<MeshVertex> vertices_;
-  std::vector<std::vector<uint32_t>> submeshes_;  // by slot
-  std::array<uint32_t, 3> last_triangle_{};       // its vertices, shared by the next one's
-  bool has_last_ = false;                         // last_triangle_ holds one
-  bool full_ = false;                             // past kMaxVertices
-  bool out_of_range_ = false;                     // a number that is not finite came
+  std::vector<std::vector<uint32_t>> submeshes_;                              // by slot
+  std::array<uint32_t, 3> last_triangle_{};                                   // its vertices, shared by the next one's
+  bool has_last_ = false;                                                     // last_triangle_ holds one
+  bool full_ = false;                                                         // past kMaxVertices
+  bool out_of_range_ = false;                                                 // a number that is not finite came
+  std::unordered_map<MeshVertex, uint32_t, CornerHash, CornerSame> corners_;  // Sharing::All: those made
 };
 
 // Pi, and degrees to radians, in the double precision the tools reckon in.

@@ -1,4 +1,5 @@
-// The scenery made at load: the forests, the trail's grass and pebbles, the far tree line.
+// The scenery made at load: the forests, the trail's grass and pebbles, the far tree line, the
+// course's ground.
 #pragma once
 
 namespace sw {

@@ -46,8 +46,8 @@ std::string difference(const Mesh& made, const Mesh& tool) {
 
 TEST(Scenery, IsWhatTheAssetToolsMakeOfTheSameTable) {
   // One of each recipe, both banks and both forms of a forest stretch among them.
-  const std::vector<std::string> meshes = {"ride/forest_left_1", "ride/forest_right_2_far", "ride/lane_detail_2",
-                                           "ride/forest_backdrop_2", "world/menu_forest"};
+  const std::vector<std::string> meshes = {"ride/course_ground", "ride/forest_left_1",     "ride/forest_right_2_far",
+                                           "ride/lane_detail_2", "ride/forest_backdrop_2", "world/menu_forest"};
   test::TestEngine tool;
   std::vector<std::string> args = {(test::source_dir() / "tools/make_meshes.py").string(), "--baked",
                                    (tool.assets_dir() / "meshes").string()};
