@@ -26,10 +26,10 @@ bool same(const MeshVertex& a, const MeshVertex& b) {
   return a.position == b.position && a.normal == b.normal && a.uv == b.uv;
 }
 
+// Infinity or NaN times 0 is NaN, unequal even to itself; so are numbers whose sum overflows.
 bool finite(const MeshVertex& v) {
-  for (float f : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y})
-    if (!std::isfinite(f)) return false;
-  return true;
+  const Vec3 &p = v.position, &n = v.normal;
+  return (p.x + p.y + p.z + n.x + n.y + n.z + v.uv.x + v.uv.y) * 0 == 0;
 }
 
 }  // namespace
@@ -111,20 +111,25 @@ void MeshAssembly::place(const Mesh& model, const std::vector<std::string>& mate
   has_last_ = false;
   const Point s = where.scale;
   const bool even = s.x == s.y && s.y == s.z;
-  const auto base = static_cast<uint32_t>(vertices_.size());
+  const size_t base = vertices_.size();
+  if (base + model.vertices.size() > kMaxVertices) {
+    full_ = true;
+    return;
+  }
   const Turn turn(where.yaw);
-  vertices_.reserve(vertices_.size() + model.vertices.size());
+  vertices_.resize(base + model.vertices.size());
+  MeshVertex* out = vertices_.data() + base;
   for (const MeshVertex& v : model.vertices) {
     Point p{v.position.x, v.position.y, v.position.z}, n{v.normal.x, v.normal.y, v.normal.z};
     p = {p.x * s.x, p.y * s.y, p.z * s.z};
     // A flat face stretched unevenly leans the other way: its normal goes by the inverse scale.
     if (!even) n = unit({n.x / s.x, n.y / s.y, n.z / s.z});
-    add(vertex(turn(p) + where.at, turn(n), {v.uv.x, v.uv.y}));
-    if (full_) return;
+    *out = vertex(turn(p) + where.at, turn(n), {v.uv.x, v.uv.y});
+    if (!finite(*out++)) out_of_range_ = true;
   }
   for (size_t k = 0; k < model.submeshes.size(); ++k) {
-    std::vector<uint32_t>& out = submeshes_[slot(materials[std::min(k, materials.size() - 1)])];
-    for (uint32_t i : model.submeshes[k]) out.push_back(base + i);
+    std::vector<uint32_t>& indices = submeshes_[slot(materials[std::min(k, materials.size() - 1)])];
+    for (uint32_t i : model.submeshes[k]) indices.push_back(static_cast<uint32_t>(base) + i);
   }
 }
 
