@@ -1,13 +1,18 @@
-// Helpers shared by the fuzz targets: a scratch folder and a hard stop on a broken invariant.
+// Helpers shared by the fuzz targets: a scratch folder, a hard stop on a broken invariant and the
+// invariants of a mesh.
 #pragma once
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "platform/assets.h"
 
 namespace sw::fuzz {
 
@@ -42,6 +47,19 @@ namespace sw::fuzz {
   std::fprintf(stderr, "%s\n", message.c_str());
   if (__sanitizer_report_error_summary) __sanitizer_report_error_summary(message.c_str());
   std::abort();
+}
+
+// What every mesh the game is handed holds to: finite places, whole triangles, indices in range.
+inline void check_mesh(const Mesh& mesh) {
+  for (const auto& v : mesh.vertices) {
+    const Vec3& p = v.position;
+    if (!std::isfinite(p.x + p.y + p.z)) broken("a vertex is not at a finite place");
+  }
+  for (const auto& sub : mesh.submeshes) {
+    if (sub.size() % 3 != 0) broken("a submesh holds a partial triangle");
+    for (uint32_t i : sub)
+      if (i >= mesh.vertices.size()) broken("a triangle indexes a vertex the mesh lacks");
+  }
 }
 
 }  // namespace sw::fuzz

@@ -1,6 +1,5 @@
 // Mesh files (OBJ text) with arbitrary bytes: a reason, or a mesh whose triangles index its
 // vertices and whose numbers are finite.
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -14,14 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) sw::fuzz::broken("a refused mesh gives no reason");
     return 0;
   }
-  for (const auto& v : mesh->vertices) {
-    const sw::Vec3& p = v.position;
-    if (!std::isfinite(p.x + p.y + p.z)) sw::fuzz::broken("a vertex is not at a finite place");
-  }
-  for (const auto& sub : mesh->submeshes) {
-    if (sub.size() % 3 != 0) sw::fuzz::broken("a submesh holds a partial triangle");
-    for (uint32_t i : sub)
-      if (i >= mesh->vertices.size()) sw::fuzz::broken("a triangle indexes a vertex the mesh lacks");
-  }
+  sw::fuzz::check_mesh(*mesh);
   return 0;
 }

@@ -1,7 +1,6 @@
 // Mesh recipe files (the scenery made at load) with arbitrary bytes, read with the game's recipe
 // types and a small model mesh beside them: a reason, or a mesh whose triangles index its
 // vertices and whose numbers are finite.
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -46,14 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e.assets().last_error().empty()) sw::fuzz::broken("a refused recipe gives no reason");
     return 0;
   }
-  for (const auto& v : mesh->vertices) {
-    const sw::Vec3& p = v.position;
-    if (!std::isfinite(p.x + p.y + p.z)) sw::fuzz::broken("a vertex is not at a finite place");
-  }
-  for (const auto& sub : mesh->submeshes) {
-    if (sub.size() % 3 != 0) sw::fuzz::broken("a submesh holds a partial triangle");
-    for (uint32_t i : sub)
-      if (i >= mesh->vertices.size()) sw::fuzz::broken("a triangle indexes a vertex the mesh lacks");
-  }
+  sw::fuzz::check_mesh(*mesh);
   return 0;
 }
