@@ -146,6 +146,9 @@ std::shared_ptr<Mesh> MeshAssembly::finish(std::string& error) {
     error = "it makes nothing";
     return nullptr;
   }
+  // Kept as long as the scene: without the room the buffers grew into.
+  vertices_.shrink_to_fit();
+  for (auto& indices : submeshes_) indices.shrink_to_fit();
   auto mesh = std::make_shared<Mesh>();
   mesh->vertices = std::move(vertices_);
   mesh->submeshes = std::move(submeshes_);
