@@ -1,8 +1,9 @@
 // Frame cost of drawing the real ride at 1280x800 on an offscreen context, in Simple mode and in
-// VR mode (stereo camera with the lens pass), with the draw calls and triangles a frame takes.
-// Both rides run side by side in one process and their frames alternate, so a machine that
-// speeds up or slows down during the run moves both alike and the VR / Simple ratio holds. Each
-// ride is past its countdown: the built-in player steers, the rider is moving and the HUD is up.
+// VR mode (stereo camera with the lens pass), with the draw calls and triangles a frame takes,
+// and the sky's share of the Simple frame: a third ride, Simple too, draws its sky as a flat
+// colour. The rides run side by side in one process and their frames take turns, so a machine
+// that speeds up or slows down during the run moves them alike and the ratios hold. Each ride is
+// past its countdown: the built-in player steers, the rider is moving and the HUD is up.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -24,6 +25,7 @@
 #include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
 #include "game/pref_keys.h"
+#include "platform/render.h"
 #include "ride/controller.h"
 #include "sdk/install.h"
 #include "sdk/sandbox_options.h"
@@ -65,9 +67,12 @@ bool riding(sw::Engine& engine) {
 class Ride {
  public:
   // Empty `error` when the ride got going.
-  Ride(bool vr, const sw::GlWindow& window, std::string& error) {
-    scratch_ =
-        std::filesystem::temp_directory_path() / (std::string("slopewood-render-bench-") + (vr ? "vr" : "simple"));
+  enum class Kind { Simple, FlatSky, Vr };
+  Ride(Kind kind, const sw::GlWindow& window, std::string& error) {
+    const bool vr = kind == Kind::Vr;
+    static const char* const names[] = {"simple", "flat-sky", "vr"};
+    scratch_ = std::filesystem::temp_directory_path() /
+               (std::string("slopewood-render-bench-") + names[static_cast<int>(kind)]);
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_);
     sw::EngineConfig config;
@@ -93,6 +98,14 @@ class Ride {
       error = "the run did not get going";
       return;
     }
+    if (kind == Kind::FlatSky) {
+      engine_->world().for_each_object([](sw::GameObject& o) {
+        if (auto* camera = o.get_component<sw::Camera>()) {
+          camera->clear = sw::CameraClear::SolidColor;
+          camera->background = {0.74f, 0.82f, 0.86f, 1};  // the sky's horizon
+        }
+      });
+    }
     // The renderer joins now, as in main(): it picks up what is already live.
     renderer_ = sw::Renderer::create(*engine_, sw::Renderer::Mode::EveryFrame, error);
     if (!renderer_) return;
@@ -113,11 +126,12 @@ class Ride {
   // One drawn frame, the GPU's work included; its wall and main-thread times go to the lists.
   void frame() {
     auto start = std::chrono::steady_clock::now();
-    double cpu = thread_cpu_ms();
+    double cpu = thread_cpu_ms(), all = process_cpu_ms();
     step();
     glFinish();
     wall_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     main_cpu_ms.push_back(thread_cpu_ms() - cpu);
+    all_cpu_ms.push_back(process_cpu_ms() - all);
     draw_calls += renderer_->stats().draw_calls;
     triangles += static_cast<double>(renderer_->stats().triangles);
     if (riding(*engine_)) ++frames_riding;
@@ -125,12 +139,15 @@ class Ride {
   void clear_counts() {
     wall_ms.clear();
     main_cpu_ms.clear();
+    all_cpu_ms.clear();
     draw_calls = triangles = 0;
     frames_riding = 0;
   }
 
-  std::vector<double> wall_ms, main_cpu_ms;  // per measured frame
-  double draw_calls = 0, triangles = 0;      // summed over the measured frames
+  // Per measured frame: its wall time, the main thread's CPU time and that of every thread, the
+  // driver's included (which a loaded machine moves less than the wall time).
+  std::vector<double> wall_ms, main_cpu_ms, all_cpu_ms;
+  double draw_calls = 0, triangles = 0;  // summed over the measured frames
   int frames_riding = 0;
 
  private:
@@ -144,25 +161,35 @@ class Ride {
   std::unique_ptr<sw::Renderer> renderer_;
 };
 
-void report(benchmark::State& state, const Ride& simple, const Ride& vr, double cpu_all_ms) {
+void report(benchmark::State& state, const Ride& simple, const Ride& flat, const Ride& vr, double cpu_all_ms) {
   auto n = static_cast<double>(simple.wall_ms.size());
   double s = median(simple.wall_ms), v = median(vr.wall_ms);
-  std::vector<double> ratios;
-  for (size_t i = 0; i < simple.wall_ms.size(); ++i) ratios.push_back(vr.wall_ms[i] / simple.wall_ms[i]);
+  std::vector<double> ratios, sky_shares;
+  for (size_t i = 0; i < simple.wall_ms.size(); ++i) {
+    ratios.push_back(vr.wall_ms[i] / simple.wall_ms[i]);
+    sky_shares.push_back(1 - flat.wall_ms[i] / simple.wall_ms[i]);
+  }
   double ratio = median(ratios);  // of each pair of frames
+  double sky = median(sky_shares);
   state.counters["simple_ms"] = s;
   state.counters["vr_ms"] = v;
   state.counters["vr_over_simple"] = ratio;
   state.counters["simple_main_cpu_ms"] = median(simple.main_cpu_ms);
+  state.counters["simple_cpu_all_threads_ms"] = median(simple.all_cpu_ms);
+  state.counters["vr_cpu_all_threads_ms"] = median(vr.all_cpu_ms);
   state.counters["vr_main_cpu_ms"] = median(vr.main_cpu_ms);
-  state.counters["cpu_all_threads_ms"] = cpu_all_ms / n;  // a pair of frames, the driver's threads included
+  state.counters["flat_sky_ms"] = median(flat.wall_ms);
+  state.counters["sky_share"] = sky;
+  state.counters["cpu_all_threads_ms"] = cpu_all_ms / n;  // a turn of frames, the driver's threads included
   state.counters["simple_draw_calls"] = simple.draw_calls / n;
   state.counters["vr_draw_calls"] = vr.draw_calls / n;
   state.counters["simple_triangles"] = simple.triangles / n;
   state.counters["vr_triangles"] = vr.triangles / n;
   state.counters["riding"] = (simple.frames_riding + vr.frames_riding) / (2 * n);  // share of the frames
-  std::printf("render_bench: Simple %.1f ms (%.0f fps), VR %.1f ms (%.0f fps), VR / Simple %.2f (medians)\n", s,
-              s > 0 ? 1000 / s : 0, v, v > 0 ? 1000 / v : 0, ratio);
+  std::printf(
+      "render_bench: Simple %.1f ms (%.0f fps), VR %.1f ms (%.0f fps), VR / Simple %.2f, the sky %.1f %% of the "
+      "Simple frame (medians)\n",
+      s, s > 0 ? 1000 / s : 0, v, v > 0 ? 1000 / v : 0, ratio, sky * 100);
 }
 
 void BM_RideFrameSimpleAndVr(benchmark::State& state) {
@@ -175,32 +202,33 @@ void BM_RideFrameSimpleAndVr(benchmark::State& state) {
     state.SkipWithError(("no OpenGL context: " + error).c_str());
     return;
   }
-  Ride simple(false, *window, error);
+  Ride simple(Ride::Kind::Simple, *window, error);
   if (!error.empty()) {
     state.SkipWithError(("Simple: " + error).c_str());
     return;
   }
-  Ride vr(true, *window, error);
+  Ride flat(Ride::Kind::FlatSky, *window, error);
+  if (!error.empty()) {
+    state.SkipWithError(("Simple with a flat sky: " + error).c_str());
+    return;
+  }
+  Ride vr(Ride::Kind::Vr, *window, error);
   if (!error.empty()) {
     state.SkipWithError(("VR: " + error).c_str());
     return;
   }
+  Ride* const rides[] = {&simple, &flat, &vr};
   // The driver builds its shader variants on first use.
-  for (int i = 0; i < 10; ++i) {
-    simple.frame();
-    vr.frame();
-  }
-  simple.clear_counts();
-  vr.clear_counts();
+  for (int i = 0; i < 10; ++i)
+    for (Ride* r : rides) r->frame();
+  for (Ride* r : rides) r->clear_counts();
   double cpu_start = process_cpu_ms();
-  for (auto _ : state) {
-    simple.frame();
-    vr.frame();
-  }
-  report(state, simple, vr, process_cpu_ms() - cpu_start);
+  for (auto _ : state)
+    for (Ride* r : rides) r->frame();
+  report(state, simple, flat, vr, process_cpu_ms() - cpu_start);
   state.SetLabel(window->description());
 }
-// Each iteration is a pair of frames, one in each mode; the times that count are the counters.
+// Each iteration is a turn of frames, one of each ride; the times that count are the counters.
 BENCHMARK(BM_RideFrameSimpleAndVr)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(180);
 
 }  // namespace

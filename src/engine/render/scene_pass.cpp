@@ -7,6 +7,11 @@ namespace sw {
 
 namespace {
 
+// Lighting is worked out at the vertices: the meshes are low-poly and flat-shaded, so a face's
+// light is the same at its corners as within it. The fog stays per pixel, from the eye's offset
+// blended across the face (exact, where a distance blended across a large face would not be),
+// which costs a pixel only a length. Colour alone needs no texture: such a material draws with
+// a program that reads none.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -16,18 +21,30 @@ layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 uniform mat4 u_view_proj;
-uniform vec2 u_tiling;
+uniform vec3 u_eye;
+uniform vec4 u_color;
+uniform int u_unlit;
+uniform vec3 u_to_light;
+uniform vec3 u_light;
+uniform vec3 u_ambient;
 uniform float u_depth_push;  // clip z per w a backdrop goes back by
-out vec3 v_world;
-out vec3 v_normal;
+#ifdef TEXTURED
+uniform vec2 u_tiling;
 out vec2 v_uv;
+#endif
+out vec4 v_color;
+out vec3 v_from_eye;
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = mat3(model) * a_normal;
+  vec3 rgb = u_color.rgb;
+  if (u_unlit == 0) rgb *= u_ambient + u_light * max(dot(normalize(mat3(model) * a_normal), u_to_light), 0.0);
+  v_from_eye = world.xyz - u_eye;
+#ifdef TEXTURED
   // Textures are stored top row first: flip v so uv (0, 0) is the picture's bottom-left.
   v_uv = vec2(a_uv.x, 1.0 - a_uv.y) * u_tiling;
+#endif
+  v_color = vec4(rgb, u_color.a);
   gl_Position = u_view_proj * world;
   // A backdrop goes back, but what is inside the far plane stays there: that is where the sky goes.
   if (u_depth_push > 0.0 && gl_Position.z < gl_Position.w)
@@ -36,59 +53,23 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-uniform vec3 u_eye;
-uniform vec4 u_color;
-uniform sampler2D u_texture;
-uniform int u_unlit;
-uniform vec3 u_to_light;
-uniform vec3 u_light;
-uniform vec3 u_ambient;
-uniform vec3 u_fog;  // start, end, on (0 or 1)
+in vec4 v_color;
+in vec3 v_from_eye;
+uniform vec2 u_fog;  // the fog's share is distance * x + y, clamped (0 without fog)
 uniform vec3 u_fog_color;
+#ifdef TEXTURED
+in vec2 v_uv;
+uniform sampler2D u_texture;
+#endif
 out vec4 o_color;
 void main() {
-  vec4 base = texture(u_texture, v_uv) * u_color;
-  vec3 rgb = base.rgb;
-  if (u_unlit == 0) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    rgb *= u_ambient + u_light * max(dot(n, u_to_light), 0.0);
-  }
-  float d = distance(v_world, u_eye);
-  float f = u_fog.z * clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-  o_color = vec4(mix(rgb, u_fog_color, f), base.a);
-}
-)";
-
-const char* kSkyVertex = R"(
-out vec2 v_ndc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_eye;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
-uniform vec3 u_bottom;
-uniform vec3 u_to_light;
-uniform vec3 u_light;
-out vec4 o_color;
-void main() {
-  vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far_point.xyz / far_point.w - u_eye);
-  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.55)) : mix(u_horizon, u_bottom, pow(-dir.y, 0.45));
-  float sun = max(dot(dir, u_to_light), 0.0);
-  c += u_light * (pow(sun, 600.0) * 0.9 + pow(sun, 12.0) * 0.12);
-  o_color = vec4(c, 1.0);
+#ifdef TEXTURED
+  vec4 c = texture(u_texture, v_uv) * v_color;
+#else
+  vec4 c = v_color;
+#endif
+  float f = clamp(length(v_from_eye) * u_fog.x + u_fog.y, 0.0, 1.0);
+  o_color = vec4(mix(c.rgb, u_fog_color, f), c.a);
 }
 )";
 
@@ -102,24 +83,21 @@ constexpr float kBackdropPush = 2 * 4.0f / 65535.0f;
 }  // namespace
 
 bool ScenePass::init(std::string& error) {
-  mesh_program_ = gl::build_program(kMeshVertex, kMeshFragment, error);
-  if (!mesh_program_) return false;
-  sky_program_ = gl::build_program(kSkyVertex, kSkyFragment, error);
-  if (!sky_program_) return false;
-  GLuint p = mesh_program_.id();
-  mesh_u_ = {glGetUniformLocation(p, "u_view_proj"), glGetUniformLocation(p, "u_eye"),
-             glGetUniformLocation(p, "u_color"),     glGetUniformLocation(p, "u_texture"),
-             glGetUniformLocation(p, "u_tiling"),    glGetUniformLocation(p, "u_unlit"),
-             glGetUniformLocation(p, "u_to_light"),  glGetUniformLocation(p, "u_light"),
-             glGetUniformLocation(p, "u_ambient"),   glGetUniformLocation(p, "u_fog"),
-             glGetUniformLocation(p, "u_fog_color"), glGetUniformLocation(p, "u_depth_push")};
-  p = sky_program_.id();
-  sky_u_ = {glGetUniformLocation(p, "u_inv_view_proj"), glGetUniformLocation(p, "u_eye"),
-            glGetUniformLocation(p, "u_top"),           glGetUniformLocation(p, "u_horizon"),
-            glGetUniformLocation(p, "u_bottom"),        glGetUniformLocation(p, "u_to_light"),
-            glGetUniformLocation(p, "u_light")};
+  for (bool textured : {false, true}) {
+    const std::string define = textured ? "#define TEXTURED\n" : "";
+    MeshProgram& m = programs_[textured ? 1 : 0];
+    m.program = gl::build_program((define + kMeshVertex).c_str(), (define + kMeshFragment).c_str(), error);
+    if (!m.program) return false;
+    const GLuint p = m.program.id();
+    m.u = {glGetUniformLocation(p, "u_view_proj"), glGetUniformLocation(p, "u_eye"),
+           glGetUniformLocation(p, "u_color"),     glGetUniformLocation(p, "u_texture"),
+           glGetUniformLocation(p, "u_tiling"),    glGetUniformLocation(p, "u_unlit"),
+           glGetUniformLocation(p, "u_to_light"),  glGetUniformLocation(p, "u_light"),
+           glGetUniformLocation(p, "u_ambient"),   glGetUniformLocation(p, "u_fog"),
+           glGetUniformLocation(p, "u_fog_color"), glGetUniformLocation(p, "u_depth_push")};
+  }
+  if (!sky_.init(error)) return false;
   instance_buffer_ = gl::make_buffer();
-  empty_vao_ = gl::make_vertex_array();
   cache_ = std::make_unique<GpuCache>(instance_buffer_.id());
   cache_->init_white();
   default_material_.color = {0.8f, 0.8f, 0.8f, 1};
@@ -171,9 +149,11 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const CullV
       }
     }
   }
-  // Same material, then same mesh, side by side: one instanced draw per run.
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+  // Same program, material and mesh side by side: one instanced draw per run.
+  auto textured = [](const Material* m) { return m->texture != nullptr; };
+  std::sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) {
+    return std::make_tuple(textured(a.material), a.material, a.mesh, a.submesh) <
+           std::make_tuple(textured(b.material), b.material, b.mesh, b.submesh);
   });
   for (const Item& it : opaque) {
     if (opaque_.empty() || opaque_.back().mesh != it.mesh || opaque_.back().submesh != it.submesh ||
@@ -204,13 +184,34 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const CullV
                     instances_.data());
 }
 
-void ScenePass::draw_batch(const Batch& b, PassCounts& counts) {
+void ScenePass::use(const MeshProgram& m, const FrameUniforms& frame) {
+  glUseProgram(m.program.id());
+  glUniformMatrix4fv(m.u.view_proj, 1, GL_FALSE, frame.view_proj.m);
+  glUniform3f(m.u.eye, frame.eye.x, frame.eye.y, frame.eye.z);
+  glUniform1i(m.u.texture, 0);
+  const Lighting& l = *frame.lighting;
+  glUniform3f(m.u.to_light, l.to_light.x, l.to_light.y, l.to_light.z);
+  glUniform3f(m.u.light, l.light.r, l.light.g, l.light.b);
+  Vec3 amb = rgb(l.settings.ambient), fog = rgb(l.settings.fog_color);
+  glUniform3f(m.u.ambient, amb.x, amb.y, amb.z);
+  const float per_unit = l.settings.fog ? 1 / std::max(l.settings.fog_end - l.settings.fog_start, 0.001f) : 0.0f;
+  glUniform2f(m.u.fog, per_unit, -l.settings.fog_start * per_unit);
+  glUniform3f(m.u.fog_color, fog.x, fog.y, fog.z);
+  bound_ = &m;
+}
+
+void ScenePass::draw_batch(const Batch& b, const FrameUniforms& frame, PassCounts& counts) {
   const Material& m = *b.material;
-  glUniform4f(mesh_u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform2f(mesh_u_.tiling, m.tiling.x, m.tiling.y);
-  glUniform1i(mesh_u_.unlit, m.unlit ? 1 : 0);
-  glUniform1f(mesh_u_.depth_push, m.backdrop ? kBackdropPush : 0.0f);
-  glBindTexture(GL_TEXTURE_2D, cache_->texture(m.texture));
+  const MeshProgram& program = programs_[m.texture ? 1 : 0];
+  if (bound_ != &program) use(program, frame);
+  const auto& u = program.u;
+  glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1i(u.unlit, m.unlit ? 1 : 0);
+  glUniform1f(u.depth_push, m.backdrop ? kBackdropPush : 0.0f);
+  if (m.texture) {
+    glUniform2f(u.tiling, m.tiling.x, m.tiling.y);
+    glBindTexture(GL_TEXTURE_2D, cache_->texture(m.texture));
+  }
   glBindVertexArray(b.mesh->vao.id());
   bind_instance_matrices(instance_buffer_.id(), b.first * sizeof(Mat4));
   const auto& range = b.mesh->submeshes[b.submesh];
@@ -218,28 +219,6 @@ void ScenePass::draw_batch(const Batch& b, PassCounts& counts) {
                           static_cast<GLsizei>(b.count));
   ++counts.draw_calls;
   counts.triangles += static_cast<int64_t>(range.count / 3) * static_cast<int64_t>(b.count);
-}
-
-void ScenePass::draw_sky(const EyeView& eye, const Lighting& l, PassCounts& counts) {
-  glUseProgram(sky_program_.id());
-  Mat4 inv = view::inverse(eye.projection * eye.view);
-  glUniformMatrix4fv(sky_u_.inv_view_proj, 1, GL_FALSE, inv.m);
-  glUniform3f(sky_u_.eye, eye.position.x, eye.position.y, eye.position.z);
-  Vec3 top = rgb(l.settings.sky_top), hor = rgb(l.settings.sky_horizon), bot = rgb(l.settings.sky_bottom);
-  glUniform3f(sky_u_.top, top.x, top.y, top.z);
-  glUniform3f(sky_u_.horizon, hor.x, hor.y, hor.z);
-  glUniform3f(sky_u_.bottom, bot.x, bot.y, bot.z);
-  glUniform3f(sky_u_.to_light, l.to_light.x, l.to_light.y, l.to_light.z);
-  glUniform3f(sky_u_.light, l.light.r, l.light.g, l.light.b);
-  // Drawn after the opaque meshes at the far plane: it shades only the pixels they left open.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(empty_vao_.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
-  ++counts.draw_calls;
 }
 
 void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera, PassCounts& counts) {
@@ -261,19 +240,9 @@ void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera
     case CameraClear::Nothing:
       break;
   }
-  glUseProgram(mesh_program_.id());
-  Mat4 vp = eye.projection * eye.view;
-  glUniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, vp.m);
-  glUniform3f(mesh_u_.eye, eye.position.x, eye.position.y, eye.position.z);
-  glUniform1i(mesh_u_.texture, 0);
+  const FrameUniforms frame{eye.projection * eye.view, eye.position, &l};
+  bound_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
-  glUniform3f(mesh_u_.to_light, l.to_light.x, l.to_light.y, l.to_light.z);
-  glUniform3f(mesh_u_.light, l.light.r, l.light.g, l.light.b);
-  Vec3 amb = rgb(l.settings.ambient), fog = rgb(l.settings.fog_color);
-  glUniform3f(mesh_u_.ambient, amb.x, amb.y, amb.z);
-  glUniform3f(mesh_u_.fog, l.settings.fog_start, l.settings.fog_end, l.settings.fog ? 1.0f : 0.0f);
-  glUniform3f(mesh_u_.fog_color, fog.x, fog.y, fog.z);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -281,10 +250,12 @@ void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
   glDisable(GL_BLEND);
-  for (const Batch& b : opaque_) draw_batch(b, counts);
+  for (const Batch& b : opaque_) draw_batch(b, frame, counts);
   if (camera.clear == CameraClear::Sky) {
-    draw_sky(eye, l, counts);
-    glUseProgram(mesh_program_.id());
+    counts.draw_calls += sky_.draw(frame.view_proj, eye.position, camera.near_clip, camera.far_clip,
+                                   {rgb(l.settings.sky_top), rgb(l.settings.sky_horizon), rgb(l.settings.sky_bottom),
+                                    l.to_light, Vec3{l.light.r, l.light.g, l.light.b}});
+    bound_ = nullptr;
     glEnable(GL_CULL_FACE);
   }
 
@@ -292,7 +263,7 @@ void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Batch& b : transparent_) draw_batch(b, counts);
+    for (const Batch& b : transparent_) draw_batch(b, frame, counts);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

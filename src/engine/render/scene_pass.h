@@ -11,6 +11,7 @@
 
 #include "engine/render/gl_objects.h"
 #include "engine/render/gpu_cache.h"
+#include "engine/render/sky_pass.h"
 #include "engine/render/view_math.h"
 #include "platform/render.h"
 
@@ -76,23 +77,31 @@ class ScenePass {
     size_t count = 0;
     float distance = 0;  // from the eye, for sorting: an opaque batch's nearest instance
   };
-  void draw_sky(const EyeView& eye, const Lighting& lighting, PassCounts& counts);
-  void draw_batch(const Batch& b, PassCounts& counts);
+  // The mesh program in one of its two forms: with a texture, or colour alone.
+  struct MeshProgram {
+    gl::Program program;
+    struct {
+      GLint view_proj, eye, color, texture, tiling, unlit, to_light, light, ambient, fog, fog_color, depth_push;
+    } u{};
+  };
+  // What every batch of a view shares.
+  struct FrameUniforms {
+    Mat4 view_proj;
+    Vec3 eye;
+    const Lighting* lighting;
+  };
+  void use(const MeshProgram& m, const FrameUniforms& frame);
+  void draw_batch(const Batch& b, const FrameUniforms& frame, PassCounts& counts);
 
-  gl::Program mesh_program_, sky_program_;
+  MeshProgram programs_[2];             // colour alone, textured
+  const MeshProgram* bound_ = nullptr;  // in use, its view's uniforms set
+  SkyPass sky_;
   gl::Buffer instance_buffer_;
-  gl::VertexArray empty_vao_;  // the sky's full-screen triangle has no attributes
   std::unique_ptr<GpuCache> cache_;
   std::vector<Batch> opaque_, transparent_;
   std::vector<Mat4> instances_;
   size_t instance_capacity_ = 0;  // matrices the GL buffer holds
   Material default_material_;     // for renderers without one
-  struct {
-    GLint view_proj, eye, color, texture, tiling, unlit, to_light, light, ambient, fog, fog_color, depth_push;
-  } mesh_u_{};
-  struct {
-    GLint inv_view_proj, eye, top, horizon, bottom, to_light, light;
-  } sky_u_{};
 };
 
 }  // namespace sw
