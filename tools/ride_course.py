@@ -9,7 +9,7 @@ import json
 import forest_layout
 from asset_paths import ROOT
 from course_geometry import LANE_CENTRE, LANE_MAX, LANE_MIN, LENGTH, surface
-from scene_parts import renderer, sky, sun
+from scene_parts import NEAR_FADE, renderer, sky, sun
 
 SRC = json.loads((ROOT / "sources" / "meshes.json").read_text())
 PATCHES = forest_layout.PATCHES
@@ -118,5 +118,7 @@ def dress_animals(scene):
     next(c for c in fox["children"] if c["name"] == "Body").setdefault("components", []).append(
         renderer("meshes/world/fox.obj"))
     panda = find(scene["objects"], "Panda")
+    # The creature is a trigger the rider runs into (the bear and the fox are solid): it fades out
+    # of the camera's way.
     panda.setdefault("children", []).append(
-        {"name": "Model", "components": [renderer("meshes/world/panda.obj")]})
+        {"name": "Model", "components": [renderer("meshes/world/panda.obj", fade_distance=NEAR_FADE)]})

@@ -8,13 +8,20 @@ SLOTS = json.loads((ROOT / "meshes" / "slots.json").read_text())  # written by t
 BOLD = "fonts/DejaVuSans-Bold.ttf"
 
 
-def renderer(mesh, swap=None, far_mesh=None, far_distance=None):
-    """A mesh with the materials of its slots, some swapped (`swap`: material to material), and
-    optionally a coarser mesh past `far_distance`."""
+# How near the camera comes to a mesh it can ride into before the mesh fades out of its way.
+NEAR_FADE = 1.5
+
+
+def renderer(mesh, swap=None, far_mesh=None, far_distance=None, fade_distance=None):
+    """A mesh with the materials of its slots, some swapped (`swap`: material to material),
+    optionally a coarser mesh past `far_distance`, and optionally faded out as the camera comes
+    within `fade_distance` of it (so that riding into it never shows it from within)."""
     materials = [swap.get(m, m) for m in SLOTS[mesh]] if swap else SLOTS[mesh]
     r = {"type": "MeshRenderer", "mesh": mesh, "materials": materials}
     if far_distance:
         r["far_distance"] = far_distance
+    if fade_distance:
+        r["fade_distance"] = fade_distance
     if far_mesh:
         r["far_mesh"] = far_mesh
     return r

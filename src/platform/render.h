@@ -45,6 +45,10 @@ class MeshRenderer : public Component {
   // materials, or nothing when there is none.
   std::shared_ptr<Mesh> far_mesh;
   float far_distance = 0;  // from the camera to the nearest point of the mesh's bounds
+  // Within fade_distance (0: never) of its bounds the mesh fades out as the camera comes
+  // closer, and is not drawn while the camera is inside them: a camera that rides into it never
+  // shows it from within.
+  float fade_distance = 0;
 
   std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
 };

@@ -160,6 +160,50 @@ TEST_F(RenderScene, PastItsFarDistanceAMeshGivesWayToItsFarMesh) {
   }
 }
 
+// A mesh the camera can ride into, with a part inside it that faces the eye from within: a big
+// cube round a small one, as a pine's trunk stands inside its branches.
+TEST_F(RenderScene, AMeshFadesAsTheEyeClosesInAndIsGoneWithTheEyeInsideItsBounds) {
+  auto cube_mesh = h.t().engine().assets().load<Mesh>("builtin:cube");
+  auto tree = std::make_shared<Mesh>();
+  for (auto [scale, at] : {std::pair{4.0f, Vec3{}}, std::pair{1.0f, Vec3{0, 0, 1}}}) {
+    const auto first = static_cast<uint32_t>(tree->vertices.size());
+    for (MeshVertex v : cube_mesh->vertices) tree->vertices.push_back({v.position * scale + at, v.normal, v.uv});
+    tree->submeshes.resize(1);
+    for (uint32_t i : cube_mesh->submeshes[0]) tree->submeshes[0].push_back(first + i);
+  }
+  tree->compute_bounds();  // -2..2 on each axis
+  MeshRenderer& r = cube("Tree", {0, 0, 0}, {1, 0, 0, 1});
+  r.mesh = tree;
+  auto& stereo = camera->game_object().add_component<StereoCamera>();
+  stereo.distortion = false;
+  struct Case {
+    float eye_z;          // looking along +z at the tree
+    float fade_distance;  // the renderer's
+    bool stereo;
+    Color seen;  // right of the middle of the view (of each eye)
+    int culled;
+  };
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, half{0.5f, 0, 0.5f, 1};
+  for (Case c : {Case{-10, 2, false, red, 0}, Case{-3, 2, false, half, 0}, Case{-1, 2, false, blue, 1},
+                 Case{-1, 2, true, blue, 1},
+                 // Without a fade the eye inside sees the small cube from within the big one.
+                 Case{-1, 0, false, red, 0}, Case{-3, 0, false, red, 0}}) {
+    const std::string where = "eye at z " + std::to_string(c.eye_z) + ", fade distance " +
+                              std::to_string(c.fade_distance) + (c.stereo ? ", stereo" : "");
+    camera->transform().set_position({0, 0, c.eye_z});
+    r.fade_distance = c.fade_distance;
+    stereo.set_enabled(c.stereo);
+    PixelImage img = h.frame();
+    if (c.stereo) {
+      expect_near(img.pixel(80 + 30, 100), c.seen, (where + ", left eye").c_str());
+      expect_near(img.pixel(240 + 30, 100), c.seen, (where + ", right eye").c_str());
+    } else {
+      expect_near(img.pixel(160 + 30, 100), c.seen, where.c_str());
+    }
+    EXPECT_EQ(h.renderer().stats().culled, c.culled) << where;
+  }
+}
+
 TEST_F(RenderScene, EyesDrawnSmallerForTheLensTakeFarMeshesSooner) {
   camera->far_clip = 500;
   MeshRenderer& r = cube("Tree", {0, 0, 35}, {1, 0, 0, 1});  // nearest face 34.5 away

@@ -20,7 +20,8 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh)
       .field("materials", &MeshRenderer::materials)
       .field("far_mesh", &MeshRenderer::far_mesh)
-      .field("far_distance", &MeshRenderer::far_distance);
+      .field("far_distance", &MeshRenderer::far_distance)
+      .field("fade_distance", &MeshRenderer::fade_distance);
 }
 
 void Light::describe(TypeBuilder<Light>& t) {

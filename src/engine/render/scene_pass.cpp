@@ -104,6 +104,17 @@ bool ScenePass::init(std::string& error) {
   return true;
 }
 
+float ScenePass::fade_of(const MeshRenderer& r, const Mesh& mesh, const Mat4& model, float nearest, Vec3 eye) {
+  if (r.fade_distance <= 0 || nearest >= r.fade_distance) return 1;
+  // The world box around a turned mesh is larger than the mesh: the eye is measured against its
+  // own box, in its own space, and the nearest point taken back to the world.
+  const Vec4 local = view::transform(view::inverse(model), {eye.x, eye.y, eye.z, 1});
+  const Vec3 on_box{clamp(local.x, mesh.bounds_min.x, mesh.bounds_max.x),
+                    clamp(local.y, mesh.bounds_min.y, mesh.bounds_max.y),
+                    clamp(local.z, mesh.bounds_min.z, mesh.bounds_max.z)};
+  return clamp01(distance(model.transform_point(on_box), eye) / r.fade_distance);
+}
+
 void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const CullView& view, PassCounts& counts) {
   const Vec3 eye = view.eye;
   struct Item {
@@ -126,7 +137,8 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const CullV
     const float nearest = view::box_distance(centre, half, eye);
     const std::shared_ptr<Mesh>* shown = &r->mesh;
     if (r->far_distance > 0 && nearest > r->far_distance * view.far_scale) shown = &r->far_mesh;
-    if (!*shown || nearest > view.reach || !view.frustum.intersects(centre, half)) {
+    const float fade = *shown ? fade_of(*r, **shown, model, nearest, eye) : 0;
+    if (!*shown || nearest > view.reach || fade <= 0 || !view.frustum.intersects(centre, half)) {
       ++counts.culled;
       continue;
     }
@@ -141,8 +153,8 @@ void ScenePass::prepare(const std::vector<MeshRenderer*>& renderers, const CullV
         const auto& slot = r->materials[std::min(s, r->materials.size() - 1)];
         if (slot) m = slot.get();
       }
-      if (m->color.a < 0.999f) {
-        Batch b{mesh, s, m, 0, 1, from_eye};
+      if (m->color.a * fade < 0.999f) {
+        Batch b{mesh, s, m, 0, 1, from_eye, fade};
         transparent.push_back({b, &model});
       } else {
         opaque.push_back({mesh, s, m, &model, from_eye});
@@ -205,7 +217,7 @@ void ScenePass::draw_batch(const Batch& b, const FrameUniforms& frame, PassCount
   const MeshProgram& program = programs_[m.texture ? 1 : 0];
   if (bound_ != &program) use(program, frame);
   const auto& u = program.u;
-  glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a * b.fade);
   glUniform1i(u.unlit, m.unlit ? 1 : 0);
   glUniform1f(u.depth_push, m.backdrop ? kBackdropPush : 0.0f);
   if (m.texture) {

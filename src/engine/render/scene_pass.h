@@ -1,5 +1,7 @@
 // The 3D part of a camera's view: opaque meshes batched into instanced draws nearest first, the sky
 // behind them, then transparent meshes back to front. Culling happens once per camera, drawing once per eye.
+// A mesh that fades near the eye (MeshRenderer::fade_distance) is drawn see-through as the eye
+// closes on it and not at all once the eye is inside its bounds: the view never shows it from within.
 #pragma once
 
 #include <algorithm>
@@ -76,6 +78,7 @@ class ScenePass {
     size_t first = 0;  // first instance in the frame's instance list
     size_t count = 0;
     float distance = 0;  // from the eye, for sorting: an opaque batch's nearest instance
+    float fade = 1;      // the material's alpha is multiplied by it
   };
   // The mesh program in one of its two forms: with a texture, or colour alone.
   struct MeshProgram {
@@ -90,6 +93,8 @@ class ScenePass {
     Vec3 eye;
     const Lighting* lighting;
   };
+  // 1 away from the eye, 0 with the eye inside the mesh's bounds, in between within its fade distance.
+  static float fade_of(const MeshRenderer& r, const Mesh& mesh, const Mat4& model, float nearest, Vec3 eye);
   void use(const MeshProgram& m, const FrameUniforms& frame);
   void draw_batch(const Batch& b, const FrameUniforms& frame, PassCounts& counts);
 
