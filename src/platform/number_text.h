@@ -20,8 +20,11 @@ std::string shortest_number_text(double v);
 // std::to_chars(first, last, v, std::chars_format::fixed, decimals) does, which is printf's
 // "%.*f": 2.25 with 1 is "2.2", -0.04 is "-0.0". A text that does not fit gives value_too_large.
 std::to_chars_result fixed_to_chars(char* first, char* last, double v, int decimals);
-// The same through snprintf, as fixed_to_chars writes where the library has no floating-point
-// to_chars (libc++ 14); only texts up to 400 characters.
+// The same digit by digit from the number's exact binary value, as fixed_to_chars writes where
+// the library has no floating-point to_chars (libc++ 14); through snprintf for what that cannot
+// hold exactly (beyond 2^63, bits past 2^-64, more than 19 decimals, infinities and NaN).
+std::to_chars_result fixed_to_chars_by_digits(char* first, char* last, double v, int decimals);
+// The same through snprintf; only texts up to 400 characters.
 std::to_chars_result fixed_to_chars_by_printf(char* first, char* last, double v, int decimals);
 
 }  // namespace sw

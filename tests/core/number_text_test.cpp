@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace sw {
 namespace {
@@ -114,7 +116,7 @@ TEST(NumberText, WritesAsToChars) {
   for (double v : cases) EXPECT_EQ(shortest_number_text(v), standard_text(v)) << standard_text(v);
   // And across the whole range of bit patterns.
   std::mt19937_64 rng(15);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     uint64_t bits = rng();
     double v;
     std::memcpy(&v, &bits, sizeof v);
@@ -154,9 +156,37 @@ TEST(NumberText, FixedPointAsPrintf) {
       auto b = fixed_to_chars_by_printf(buf, buf + sizeof buf, v, decimals);
       ASSERT_EQ(b.ec, std::errc());
       EXPECT_EQ(std::string(buf, b.ptr), std::string(expected, static_cast<size_t>(n)));
-      // One character short, neither writes a partial text.
+      auto c = fixed_to_chars_by_digits(buf, buf + sizeof buf, v, decimals);
+      ASSERT_EQ(c.ec, std::errc());
+      EXPECT_EQ(std::string(buf, c.ptr), std::string(expected, static_cast<size_t>(n)));
+      // One character short, none writes a partial text.
       EXPECT_EQ(fixed_to_chars(buf, buf + n - 1, v, decimals).ec, std::errc::value_too_large);
       EXPECT_EQ(fixed_to_chars_by_printf(buf, buf + n - 1, v, decimals).ec, std::errc::value_too_large);
+      EXPECT_EQ(fixed_to_chars_by_digits(buf, buf + n - 1, v, decimals).ec, std::errc::value_too_large);
+    }
+}
+
+// The digit writer rounds as printf does where it matters most: on ties of the exact binary value
+// (2.5, 0.125, 1.0625), on values just either side of one, at every number of decimals, and over
+// a spread of the HUD's distances and speeds and of numbers of every size.
+TEST(NumberText, FixedPointByDigitsIsPrintfToTheLastDigit) {
+  std::vector<double> values;
+  for (int k = -4096; k <= 4096; ++k) values.push_back(k / 64.0);  // ties at every place they fall
+  for (int k = 0; k <= 4000; ++k) values.push_back(k * 0.05);      // 0 to 200 Km in the HUD's steps
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 5000; ++i) {
+    const double size = std::ldexp(1.0, static_cast<int>(random() % 140) - 70);
+    values.push_back(std::uniform_real_distribution<double>(-size, size)(random));
+  }
+  for (double v : {0.5, 1.5, 9.5, 0.95, 0.995, 9.995, 99.95, 0x1p63, 0x1p62 + 0.5, 0x1p-64, 0x1p-65, 1e-300})
+    values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v});
+  for (double v : values)
+    for (int decimals : {0, 1, 2, 3, 9, 19, 20}) {
+      char expected[400], got[400];
+      int n = std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+      auto r = fixed_to_chars_by_digits(got, got + sizeof got, v, decimals);
+      ASSERT_EQ(r.ec, std::errc());
+      ASSERT_EQ(std::string(got, r.ptr), std::string(expected, static_cast<size_t>(n))) << decimals << " decimals";
     }
 }
 

@@ -3,12 +3,15 @@
 #include <fast_float/fast_float.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 // fast_float reads as std::from_chars does, and is there where the standard library (libc++ 14)
-// has no floating-point from_chars; the writer needs only snprintf and strtod.
+// has no floating-point from_chars. Where it has no floating-point to_chars either, fixed-point
+// texts are written digit by digit (snprintf, which the HUD would call every frame, costs many
+// times as much in the browser); the shortest text needs only snprintf and strtod.
 
 namespace sw {
 
@@ -51,8 +54,47 @@ std::to_chars_result fixed_to_chars(char* first, char* last, double v, int decim
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   return std::to_chars(first, last, v, std::chars_format::fixed, decimals);
 #else
-  return fixed_to_chars_by_printf(first, last, v, decimals);
+  return fixed_to_chars_by_digits(first, last, v, decimals);
 #endif
+}
+
+std::to_chars_result fixed_to_chars_by_digits(char* first, char* last, double v, int decimals) {
+  // The whole part as an integer and the fraction as 64 binary places, both exact, then the
+  // fraction times 10^decimals rounded half to even on the exact remainder, as printf rounds.
+  constexpr int kMostDecimals = 19;  // 10^19 < 2^64
+  const double size = std::fabs(v);
+  if (!std::isfinite(v) || decimals < 0 || decimals > kMostDecimals || size >= 0x1p63)
+    return fixed_to_chars_by_printf(first, last, v, decimals);
+  const double whole_part = std::floor(size);
+  const double places = std::ldexp(size - whole_part, 64);  // exact: a power of two apart
+  if (places != std::floor(places)) return fixed_to_chars_by_printf(first, last, v, decimals);  // bits past 2^-64
+  uint64_t whole = static_cast<uint64_t>(whole_part);
+  uint64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  using u128 = unsigned __int128;
+  const u128 product = static_cast<u128>(static_cast<uint64_t>(places)) * scale;
+  uint64_t digits = static_cast<uint64_t>(product >> 64);
+  const uint64_t rest = static_cast<uint64_t>(product), half = uint64_t{1} << 63;
+  const bool odd = decimals > 0 ? (digits & 1) != 0 : (whole & 1) != 0;
+  if (rest > half || (rest == half && odd)) ++digits;
+  if (digits == scale) {  // rounded up into the whole part
+    digits = 0;
+    ++whole;
+  }
+
+  char text[48];
+  char* at = text;
+  if (std::signbit(v)) *at++ = '-';
+  at = std::to_chars(at, text + sizeof text, whole).ptr;
+  if (decimals > 0) {
+    *at++ = '.';
+    for (int i = decimals - 1; i >= 0; --i, digits /= 10) at[i] = static_cast<char>('0' + digits % 10);
+    at += decimals;
+  }
+  const auto n = at - text;
+  if (n > last - first) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, static_cast<size_t>(n));
+  return {first + n, std::errc()};
 }
 
 std::to_chars_result fixed_to_chars_by_printf(char* first, char* last, double v, int decimals) {
