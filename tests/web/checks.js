@@ -25,31 +25,49 @@ const checks = {
   ...siteChecks,
   ...storageChecks,
 
-  // The menu draws on a canvas at the device's pixel ratio, which follows the page's size.
+  // The menu draws on a canvas that fills the page, its pixels the page's times a ratio of at most
+  // the device's and 2, 1.5 megapixels at most (one pixel a page pixel at least), and follows the
+  // page's size.
   async menu(game, shots) {
     const t0 = Date.now();
     await game.open(kQuiet, { width: 640, height: 400, scale: 2 });
     const s = await menuShown(game);
     const ms = Date.now() - t0;
     assert.ok(s.ui.some((i) => i.path === 'Canvas/MenuPopUp/PlayBtn'), 'PLAY is drawn');
-    const size = () => game.page.evaluate(() => ['width', 'height'].map((k) => document.getElementById('canvas')[k]));
-    assert.deepEqual(await size(), [1280, 800], 'canvas pixels at the pixel ratio');
+    const canvas = () =>
+      game.page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        return { ...slopewood.state().canvas, element: [element.width, element.height] };
+      });
+    const sized = (c, [w, h]) =>
+      JSON.stringify(c.css) === JSON.stringify([w, h]) &&
+      JSON.stringify(c.element) === JSON.stringify(c.pixels) &&
+      c.pixels[0] === Math.round(w * c.ratio) &&
+      c.pixels[1] === Math.round(h * c.ratio) &&
+      c.ratio >= 1 && c.ratio <= 2 && c.pixels[0] * c.pixels[1] <= Math.max(1.5e6, w * h) + c.pixels[0] + c.pixels[1];
+    const before = await canvas();
+    assert.ok(sized(before, [640, 400]), `canvas pixels within the budget (${JSON.stringify(before)})`);
     await game.screenshot(path.join(shots, 'menu.png'));
     await game.page.setViewport({ width: 720, height: 450, deviceScaleFactor: 2 });
     const end = Date.now() + 5000;
-    while (JSON.stringify(await size()) !== '[1440,900]' && Date.now() < end) await sleep(100);
-    assert.deepEqual(await size(), [1440, 900], 'canvas pixels after a resize');
+    let after = await canvas();
+    while (!sized(after, [720, 450]) && Date.now() < end) {
+      await sleep(100);
+      after = await canvas();
+    }
+    assert.ok(sized(after, [720, 450]), `canvas pixels after a resize (${JSON.stringify(after)})`);
     // The GUI is laid out for the new size.
-    const after = await game.until('a frame at the new size', (st) => st.frame > s.frame + 5);
-    const play = after.ui.find((i) => i.path === 'Canvas/MenuPopUp/PlayBtn');
-    assert.ok(play.screen_rect[0] + play.screen_rect[2] <= 1440 && play.screen_rect[0] > 1280 / 4, 'PLAY within the new size');
+    const drawn = await game.until('a frame at the new size', (st) => st.frame > s.frame + 5);
+    const play = drawn.ui.find((i) => i.path === 'Canvas/MenuPopUp/PlayBtn');
+    const width = drawn.canvas.pixels[0];
+    assert.ok(play.screen_rect[0] + play.screen_rect[2] <= width && play.screen_rect[0] > width / 4, 'PLAY within the new size');
     // EXIT and YES end the game; the page says so and offers to play again.
     await game.tapElement('Canvas/MenuPopUp/ExitBtn');
     await game.until('the exit question', (st) => object(st, 'Canvas/ExitPopUp').active_in_hierarchy);
     await game.tapElement('Canvas/ExitPopUp/YesBtn');
     await game.page.waitForFunction(() => slopewood.phase === 'stopped', { timeout: 10000 });
     assert.match(await game.message(), /has stopped/);
-    return `menu at ${ms} ms after the page opened, canvas 1280x800 then 1440x900; EXIT ends it`;
+    return `menu at ${ms} ms after the page opened, canvas ${before.pixels.join('x')} then ${after.pixels.join('x')}; EXIT ends it`;
   },
 
   // PLAY and SIMPLE by taps start a ride; Left and Right steer it; Escape pauses; RESUME resumes.
@@ -71,7 +89,7 @@ const checks = {
     await game.screenshot(path.join(shots, 'paused.png'));
     const resume = (s) => s.gui.find((i) => i.kind === 'button' && /resume/.test(i.texture || ''));
     const shown = await game.until('the resume button', resume);
-    await game.tapRect(resume(shown).screen_rect);
+    await game.tapRect(resume(shown).screen_rect, shown);
     const resumed = await game.until('the ride to resume', (s) => s.time_scale === 1 && !component(s, 'Player', 'controller').fields.isgp);
     await sleep(500);
     assert.ok(object(await game.state(), 'Player').position[2] > object(resumed, 'Player').position[2], 'riding again');
@@ -146,7 +164,7 @@ const checks = {
     await game.screenshot(path.join(shots, 'app-open-ad.png'));
     // In a page, as in a window, the ad stays until its close control is tapped.
     const shown = await game.until('the close control', (s) => (s.ads || []).some((a) => a.full_screen && a.close));
-    await game.tapRect(shown.ads.find((a) => a.full_screen && a.close).close);
+    await game.tapRect(shown.ads.find((a) => a.full_screen && a.close).close, shown);
     await logged('App Open ad dismissed.');
 
     // A touch on MORE, then the developer's page from the panel.

@@ -175,9 +175,10 @@ class GamePage {
   }
 
   // A tap (mouse down and up, or a touch on a phone) at the centre of a screen rectangle in
-  // drawable pixels, y down.
-  async tapRect(rect) {
-    const ratio = await this.page.evaluate(() => window.devicePixelRatio);
+  // drawable pixels, y down, as the state `seen` gave it: the canvas's pixels a page pixel then.
+  // (Its pixel budget may change since; what it draws stays where it was on the page.)
+  async tapRect(rect, seen) {
+    const ratio = seen.canvas.ratio;
     const x = (rect[0] + rect[2] / 2) / ratio, y = (rect[1] + rect[3] / 2) / ratio;
     await this.press(x, y, 80);
   }
@@ -199,7 +200,7 @@ class GamePage {
   // Taps the canvas element at `path` (e.g. "Canvas/MenuPopUp/PlayBtn") where it is drawn.
   async tapElement(path) {
     const s = await this.until(`${path} on screen`, (st) => uiItem(st, path));
-    await this.tapRect(uiItem(s, path).screen_rect);
+    await this.tapRect(uiItem(s, path).screen_rect, s);
   }
 
   async hold(key, ms) {

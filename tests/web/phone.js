@@ -261,11 +261,11 @@ const checks = {
     assert.ok(controller(paused).isgp, 'still paused once turned back');
     await phone.screenshot(path.join(shots, 'phone-paused.png'));
 
-    await game.tapRect(resumeButton(paused).screen_rect);
+    await game.tapRect(resumeButton(paused).screen_rect, paused);
     await game.until('riding again', (s) => s.time_scale === 1 && !controller(s).isgp);
     await game.page.evaluate(() => history.back());
     const again = await game.until('paused by the browser back', (s) => controller(s).isgp && menuButton(s));
-    await game.tapRect(menuButton(again).screen_rect);
+    await game.tapRect(menuButton(again).screen_rect, again);
     await menuShown(game);
     return `sound after the start tap (click peak ${click.toFixed(2)}); steered ${steered}; ` +
       `upright: covered and paused; the browser back went back a panel and paused the ride`;
@@ -395,7 +395,8 @@ const checks = {
       const s = await game.until(`${where}: two banners`, (st) => banners(st).length >= 2, 20000);
       const small = banners(s).find((b) => b.rect[3] < 200);
       assert.ok(small, `${where}: a standard banner (${JSON.stringify(banners(s).map((b) => b.rect))})`);
-      assert.ok(Math.abs(small.rect[3] - 50 * kPhone.scale) < 2, `${where}: 50 points tall at 2.6 pixels a point (${small.rect[3]})`);
+      const ratio = s.canvas.ratio;  // the canvas's pixels a page pixel, a point
+      assert.ok(Math.abs(small.rect[3] - 50 * ratio) < 2, `${where}: 50 points tall at ${ratio} pixels a point (${small.rect[3]})`);
       assert.deepEqual(covered(s).map((i) => i.path), [], `${where}: no control under a banner`);
       seen.push(`${where}: ${banners(s).map((b) => b.rect.map(Math.round).join(' ')).join(', ')}`);
     };

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/render/gl_api.h"
 
 namespace sw {
@@ -33,7 +37,12 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& er
   // depth; 16 bits, as the renderer's own targets. No stencil is used.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL;
+#ifndef __EMSCRIPTEN__
+  // In a browser the host sizes the canvas's pixels itself (PixelBudget): SDL keeps it at its
+  // CSS size, so that SDL's window is in CSS pixels.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (options.resizable && !options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
   std::unique_ptr<GlWindow> w(new GlWindow());
@@ -64,7 +73,13 @@ GlWindow::~GlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlWindow::drawable_size(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void GlWindow::drawable_size(int& width, int& height) const {
+#ifdef __EMSCRIPTEN__
+  // The canvas's own pixels, which SDL does not know once the host has sized them.
+  if (emscripten_get_canvas_element_size("#canvas", &width, &height) == EMSCRIPTEN_RESULT_SUCCESS) return;
+#endif
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 void GlWindow::window_size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 void GlWindow::make_current() const { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 void GlWindow::swap() const { SDL_GL_SwapWindow(window_); }

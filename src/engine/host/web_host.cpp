@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/host/device_motion.h"
+#include "engine/host/pixel_budget.h"
 #include "engine/host/sdl_input.h"
 #include "engine/host/window_frames.h"
 
@@ -68,6 +69,8 @@ constexpr int kMotionRotation = 2;      // and its rotation rate
 // milliseconds.
 constexpr int kTouchNumbers = 5;
 constexpr int kTouchesATake = 16;
+// The canvas the game draws on, as SDL names it.
+constexpr const char* kCanvas = "#canvas";
 // The page's controls (sw_web_expose_controls).
 constexpr int kControlBack = 0;
 constexpr int kControlCover = 1;
@@ -85,9 +88,7 @@ class BrowserRun {
         persistent_(sw_web_storage_persistent() != 0),
         stamp_(folder_stamp(engine.config().data_dir)) {
     engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
-    // A CSS pixel is a phone's density-independent point (1/160 inch), so the page's pixel
-    // ratio gives the density banners and the touch look are sized by.
-    engine.screen().set_dpi(static_cast<float>(160 * emscripten_get_device_pixel_ratio()));
+    size_canvas();
     sw_web_listen_touches();
     if (!persistent_) {
       char* why = sw_web_storage_problem();
@@ -107,10 +108,12 @@ class BrowserRun {
     engine.world().set_load_gate([](const std::string& file) { return sw_web_assets_ready(file.c_str()) != 0; });
     sw_web_expose_state(&BrowserRun::dump_for_page, this);
     sw_web_expose_controls(&BrowserRun::control, this);
+    engine.add_dump_section("canvas", [this] { return canvas_dump(); });
   }
 
   ~BrowserRun() {
     engine_.world().set_load_gate({});
+    engine_.add_dump_section("canvas", [] { return nlohmann::json(); });
     sw_web_expose_controls(nullptr, nullptr);
     sw_web_expose_state(nullptr, nullptr);
     sw_web_keep_screen_on(0);
@@ -119,7 +122,11 @@ class BrowserRun {
   // One animation frame; false once the run is over (the page is told why).
   bool frame() {
     bool going = false;
+    const double now = emscripten_get_now();
+    if (last_frame_ms_ > 0 && !frames_.held() && budget_.frame((now - last_frame_ms_) / 1000)) resize_ = true;
+    last_frame_ms_ = now;
     take_events();
+    if (resize_) size_canvas();
     StandIns stand_ins = read_motion();
     try {
       going = frames_.frame(stand_ins);
@@ -156,6 +163,7 @@ class BrowserRun {
     while (SDL_PollEvent(&e)) {
       frames_.handle(e);
       if (e.type == SDL_WINDOWEVENT) visibility(e.window.event, now);
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize_ = true;
       if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP) continue;
       if (!frames_.held()) input_.handle(e, now, frames_.point_scale(), frames_.width(), frames_.height());
     }
@@ -214,6 +222,33 @@ class BrowserRun {
     input.set_steers_by_touch(by_touch && (touch_screen_ || input_.touched()));
     if (by_touch) stand_ins.finger_steer = input_.finger_steer();
     return stand_ins;
+  }
+
+  // The canvas's backing store as the pixel budget has it for the page's size now: its CSS size
+  // stays the page's, so a CSS pixel (a phone's density-independent point, 1/160 inch) is the
+  // budget's ratio of pixels, which the GUI and the banners are laid out by. The input is placed
+  // on the drawable by the window's points (CSS pixels, SDL's window being kept at them).
+  void size_canvas() {
+    resize_ = false;
+    double css_w = 0, css_h = 0;
+    emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+    budget_.set_page(css_w, css_h, emscripten_get_device_pixel_ratio());
+    const PixelBudget::Size want = budget_.backing();
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    if (w != want.width || h != want.height) emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
+    engine_.screen().set_dpi(static_cast<float>(160 * budget_.ratio()));
+    frames_.measure();
+  }
+
+  nlohmann::json canvas_dump() const {
+    double css_w = 0, css_h = 0;
+    emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+    return {{"css", {css_w, css_h}},
+            {"pixels", {frames_.width(), frames_.height()}},
+            {"ratio", budget_.ratio()},
+            {"device_ratio", emscripten_get_device_pixel_ratio()},
+            {"steps_down", budget_.steps_down()}};
   }
 
   // While held no frame runs and the input is let go.
@@ -280,6 +315,9 @@ class BrowserRun {
   const BrowserOptions options_;
   WindowFrames frames_;
   SdlInput input_;
+  PixelBudget budget_;              // how many pixels the canvas draws
+  double last_frame_ms_ = 0;        // when the last frame began, for the budget
+  bool resize_ = false;             // the canvas's backing store is to be sized again
   const bool touch_screen_;         // the device has one, known before the first finger
   const bool persistent_;           // the browser keeps the data folder
   std::vector<std::string> stamp_;  // the data folder as last kept

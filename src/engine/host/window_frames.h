@@ -33,6 +33,8 @@ class WindowFrames {
   void set_held(bool held);
   bool held() const { return held_; }
 
+  // Takes the drawable's size again, after the host resized it itself (a browser's canvas).
+  void measure();
   // The drawable, for placing the input's pixels.
   int width() const { return size_.width; }
   int height() const { return size_.height; }
@@ -43,7 +45,6 @@ class WindowFrames {
     int width = 0, height = 0;  // pixels
     float point_scale = 1;      // pixels per window point
   };
-  void measure();
   void save_enlarged();
 
   Engine& engine_;
