@@ -82,6 +82,8 @@ constexpr float kBackdropPush = 2 * 4.0f / 65535.0f;
 
 }  // namespace
 
+void delete_sampler(GLuint id) { glDeleteSamplers(1, &id); }
+
 bool ScenePass::init(std::string& error) {
   for (bool textured : {false, true}) {
     const std::string define = textured ? "#define TEXTURED\n" : "";
@@ -97,6 +99,16 @@ bool ScenePass::init(std::string& error) {
            glGetUniformLocation(p, "u_fog_color"), glGetUniformLocation(p, "u_depth_push")};
   }
   if (!sky_.init(error)) return false;
+  // A textured mesh samples the nearer of two mipmap levels instead of blending both: a good
+  // share less work a pixel where the GPU is the processor, and on the soft ground pictures the
+  // step from one level to the next cannot be seen.
+  GLuint sampler = 0;
+  glGenSamplers(1, &sampler);
+  mesh_sampler_ = Sampler(sampler);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   instance_buffer_ = gl::make_buffer();
   cache_ = std::make_unique<GpuCache>(instance_buffer_.id());
   cache_->init_white();
@@ -223,6 +235,7 @@ void ScenePass::draw_batch(const Batch& b, const FrameUniforms& frame, PassCount
   if (m.texture) {
     glUniform2f(u.tiling, m.tiling.x, m.tiling.y);
     glBindTexture(GL_TEXTURE_2D, cache_->texture(m.texture));
+    glBindSampler(0, mesh_sampler_.id());
   }
   glBindVertexArray(b.mesh->vao.id());
   bind_instance_matrices(instance_buffer_.id(), b.first * sizeof(Mat4));
@@ -282,6 +295,7 @@ void ScenePass::draw(const EyeView& eye, const Lighting& l, const Camera& camera
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+  glBindSampler(0, 0);  // the 2D passes sample their pictures as the pictures are set
 }
 
 }  // namespace sw

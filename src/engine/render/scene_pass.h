@@ -19,6 +19,8 @@
 
 namespace sw {
 
+void delete_sampler(GLuint id);
+
 // Light, fog and sky of a frame, from the scene's Light and RenderSettings.
 struct Lighting {
   Vec3 to_light{0.3f, 0.8f, -0.5f};  // unit vector towards the sun
@@ -98,7 +100,9 @@ class ScenePass {
   void use(const MeshProgram& m, const FrameUniforms& frame);
   void draw_batch(const Batch& b, const FrameUniforms& frame, PassCounts& counts);
 
+  using Sampler = gl::Handle<delete_sampler>;
   MeshProgram programs_[2];             // colour alone, textured
+  Sampler mesh_sampler_;                // how textured meshes read their textures
   const MeshProgram* bound_ = nullptr;  // in use, its view's uniforms set
   SkyPass sky_;
   gl::Buffer instance_buffer_;
