@@ -64,6 +64,18 @@ TEST(PixelBudget, SlowFramesTakeItDownStepByStepToOnePixelACssPixelAndFastOnesBr
   EXPECT_DOUBLE_EQ(b.ratio(), full);
 }
 
+TEST(PixelBudget, FramesFarTooSlowTakeItDownSeveralStepsInOneJudgement) {
+  PixelBudget b(kDisplay);
+  b.set_page(915, 412, 2.6);
+  const double pixels = b.backing().width * double(b.backing().height);
+  EXPECT_EQ(run(b, 1.0 / 12, PixelBudget::kWindow / 12.0 + 0.01), 1);  // a judgement of 12 fps
+  EXPECT_EQ(b.steps_down(), 4);
+  // Near the pixels that would keep up (a fifth at 5 x the interval, 1.1 x allowed), not under.
+  const double now = b.backing().width * double(b.backing().height);
+  EXPECT_GE(now / pixels, 1.1 / 5);
+  EXPECT_LE(now / pixels, 1.1 / 5 / PixelBudget::kStep / PixelBudget::kStep);
+}
+
 TEST(PixelBudget, AStepUpTheFramesCannotBearIsTakenBackAndTriedLessAndLessOften) {
   // A device that keeps up a step below the full budget and not at it.
   PixelBudget b(kDisplay);

@@ -53,7 +53,12 @@ bool PixelBudget::frame(double interval) {
     // A step up the frames could not bear: back down, and the next try waits longer.
     if (trying_) wait_ = std::min(wait_ * 2, kLongestWait);
     trying_ = false;
-    steps_ = std::min(steps_ + 1, most_steps());
+    // A frame's cost follows its pixels, though not wholly: as many steps as take the pixels down
+    // to what would keep up, rounded down, so that a slow device settles in a judgement or two
+    // and not a step every few seconds.
+    const double keeps_up = std::sqrt(display_ * kKeepingUp / median);  // of the ratio now
+    const int steps = std::max(1, static_cast<int>(std::floor(std::log(keeps_up) / std::log(kStep))));
+    steps_ = std::min(steps_ + steps, most_steps());
   } else {
     trying_ = false;
     if (median <= display_ * kKeepingUp)

@@ -1,7 +1,8 @@
 // How many pixels a browser canvas draws: the backing store of a page of a given CSS size, capped
 // by a pixel budget (1.5 megapixels, and at most two pixels a CSS pixel, whichever is smaller)
-// that adapts to the frames. Frames slower than the display's interval take it down a step; once
-// they keep up for a while a step back up is tried, and a try that slows them again is taken
+// that adapts to the frames. Frames slower than the display's interval take it down, by as many
+// steps as the pixels they would keep up with; once they keep up for a while a step back up is
+// tried, and a try that slows them again is taken
 // back and waits twice as long before the next, so the size settles instead of pumping. It never
 // goes below one pixel a CSS pixel (or the device's own ratio, where that is less): the GUI stays
 // sharp.
