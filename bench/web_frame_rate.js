@@ -2,22 +2,32 @@
 // sideways, 915 x 412 page pixels, at pixel ratios 1, 2, 2.6 and 3, taken in turns in one run: the
 // canvas's pixels at each and its frame rate, and each rate over the rate at a ratio of 1 (the
 // medians of the turns). The built-in player rides a Simple run from the ride scene; the frames
-// are counted once its countdown is over and the canvas's pixel budget has had time to settle.
+// are counted once its countdown is over and the canvas's pixel budget has settled (its size
+// unchanged for a few seconds).
 // Given more than one site (another build, to compare), each turn goes through them all.
 //   node bench/web_frame_rate.js [--turns N] SITE [SITE...]
 'use strict';
 const { withBrowser, GamePage, sleep } = require('../tests/web/driver.js');
 
 const kRatios = [1, 2, 2.6, 3];
-const kSettleMs = 12000;  // the countdown (6 s) and a few of the budget's judgements
-const kCountMs = 6000;
+const kCountdownMs = 12000;  // the ride's scene loaded and its countdown over
+const kSettledMs = 6000;     // the canvas's size unchanged this long
+const kLongestSettleMs = 60000;
+const kCountMs = 8000;
 
 async function rate(browser, base, ratio) {
   const game = new GamePage(await browser.newPage(), base);
   try {
     await game.open('?seed=3&ads=fill=0&scene=ride&autopilot', { width: 915, height: 412, scale: ratio });
     await game.started(60000);
-    await sleep(kSettleMs);
+    await sleep(kCountdownMs);
+    const width = () => game.page.evaluate(() => document.getElementById('canvas').width);
+    for (let waited = 0, same = 0, last = await width(); same < kSettledMs && waited < kLongestSettleMs; waited += 1000) {
+      await sleep(1000);
+      const now = await width();
+      same = now === last ? same + 1000 : 0;
+      last = now;
+    }
     const count = () =>
       game.page.evaluate(() => {
         const c = document.getElementById('canvas');
