@@ -7,10 +7,9 @@
 // Given more than one site (another build, to compare), each turn goes through them all.
 //   node bench/web_frame_rate.js [--turns N] SITE [SITE...]
 'use strict';
-const { withBrowser, GamePage, sleep } = require('../tests/web/driver.js');
+const { withBrowser, GamePage, object, sleep } = require('../tests/web/driver.js');
 
 const kRatios = [1, 2, 2.6, 3];
-const kCountdownMs = 12000;  // the ride's scene loaded and its countdown over
 const kSettledMs = 6000;     // the canvas's size unchanged this long
 const kLongestSettleMs = 60000;
 const kCountMs = 8000;
@@ -20,7 +19,10 @@ async function rate(browser, base, ratio) {
   try {
     await game.open('?seed=3&ads=fill=0&scene=ride&autopilot', { width: 915, height: 412, scale: ratio });
     await game.started(60000);
-    await sleep(kCountdownMs);
+    // Riding: the countdown over and the rider on its way (the menu and the countdown draw less).
+    const z = async () => object(await game.state(), 'Player').position[2];
+    const from = await z();
+    await game.until('riding', (s) => object(s, 'Player').position[2] > from + 20, 60000);
     const width = () => game.page.evaluate(() => document.getElementById('canvas').width);
     for (let waited = 0, same = 0, last = await width(); same < kSettledMs && waited < kLongestSettleMs; waited += 1000) {
       await sleep(1000);
