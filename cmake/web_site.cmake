@@ -54,7 +54,7 @@ if(SLOPEWOOD_WEB_NODE_MODULES)
   if(SLOPEWOOD_WEB_CHROMIUM)
     list(APPEND web_check_env "SLOPEWOOD_CHROMIUM=${SLOPEWOOD_WEB_CHROMIUM}")
   endif()
-  foreach(check menu simple_ride vr_ride mission browser_events messages phone_ride phone_vr touch_steering phone_banners offline
+  foreach(check menu simple_ride vr_ride mission browser_events messages phone_ride phone_vr touch_steering phone_banners phone_screens offline
     address_values address_prefs half_published cut_download ride_streamed new_build_while_riding stored_entries
     stored_writes)
     add_test(NAME web.${check} COMMAND "${NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/web/checks.js"

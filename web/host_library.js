@@ -45,6 +45,25 @@ mergeInto(LibraryManager.library, {
     return !ready || ready(UTF8ToString(path)) ? 1 : 0;
   },
 
+  // The screen's safe-area insets (notches, rounded corners, the home bar) in the canvas's own
+  // pixels, left, top, right, bottom: a hidden probe padded by env(safe-area-inset-*) measures them.
+  $SwInsets: { probe: null },
+  sw_web_safe_insets__deps: ['$SwInsets'],
+  sw_web_safe_insets: function (out) {
+    var s = SwInsets;
+    if (!s.probe) {
+      s.probe = document.createElement('div');
+      s.probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(s.probe);
+    }
+    var style = getComputedStyle(s.probe);
+    var canvas = Module['canvas'];
+    var scale = canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (window.devicePixelRatio || 1);
+    var sides = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = (parseFloat(style[sides[i]]) || 0) * scale;
+  },
+
   sw_web_open_url: function (url) {
     // noopener: the store's page gets no handle on the game's page.
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');

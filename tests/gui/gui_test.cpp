@@ -131,6 +131,7 @@ TEST(ImmediateGui, StateDumpListsTheLastRepaint) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : item.items()) keys.push_back(key);
     std::vector<std::string> expected = {"kind", "rect", "screen_rect", "text", "texture"};
+    if (item["kind"] != "texture") expected.insert(expected.begin(), "font_size");
     if (item["kind"] == "button") expected.push_back("touch_rect");  // where it takes taps
     EXPECT_EQ(keys, expected);
   }

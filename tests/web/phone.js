@@ -378,6 +378,61 @@ const checks = {
     return `the note: "${text}"; the mission screen hinted touch steering; touch steered ${right.toFixed(1)} right and ${left.toFixed(1)} left; no sound with it off`;
   },
 
+  // The ride's screens on phones of each shape, one with a notch on each side and a bar below:
+  // drawn by one scale inside the safe area (the band and backdrops still reach the edges), every
+  // control's touch area at least 48 x 48 points with none over another, the HUD's values at
+  // least 12 points tall and its texts 10.
+  async phone_screens(game, shots) {
+    const phones = [
+      { width: 844, height: 390, scale: 3, phone: true, insets: { left: 47, right: 47, top: 0, bottom: 21 } },
+      { width: 640, height: 360, scale: 2, phone: true },
+      { width: 915, height: 412, scale: 2.6, phone: true },
+      { width: 1180, height: 820, scale: 2, phone: true },
+    ];
+    const said = [];
+    for (const p of phones) {
+      const where = `${p.width} x ${p.height}`;
+      const cdp = await game.page.createCDPSession();
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: p.insets || { left: 0, right: 0, top: 0, bottom: 0 } });
+      await game.open(kQuiet + '&scene=1', p);
+      const s = await game.until(`${where}: the running HUD`, (st) => st.scene === 'ride' && controller(st).shuru_kar_dia &&
+        st.gui.some((i) => i.kind === 'button'), 30000);
+      const k = p.scale, inset = p.insets || { left: 0, right: 0, top: 0, bottom: 0 };
+      const W = p.width * k, H = p.height * k;
+      const safe = [inset.left * k, inset.top * k, W - inset.right * k, H - inset.bottom * k];
+      for (const i of s.gui) {
+        const [x, y, w, h] = i.screen_rect;
+        const what = `${where}: ${i.kind} ${i.texture || i.text}`;
+        assert.ok(Math.abs(w / i.rect[2] - h / i.rect[3]) < 1e-3, `${what}: one scale for both axes`);
+        const fills = x <= 0.5 && x + w >= W - 0.5;  // the band and the backdrops span the screen
+        if (!fills) {
+          assert.ok(x >= safe[0] - 0.5 && y >= safe[1] - 0.5 && x + w <= safe[2] + 0.5 && y + h <= safe[3] + 0.5,
+            `${what} at ${i.screen_rect.map(Math.round)} inside the safe area ${safe.map(Math.round)}`);
+        }
+        if (i.kind === 'label' && i.text) {
+          // DejaVu's digits and capitals stand 0.626 of the size the font is drawn at.
+          const points = (i.font_size * (w / i.rect[2]) * 0.626) / k;
+          const least = /^[-0-9]/.test(i.text) ? 12 : 10;
+          assert.ok(points >= least, `${what}: ${points.toFixed(1)} points tall, at least ${least}`);
+        }
+      }
+      const buttons = s.gui.filter((i) => i.kind === 'button');
+      for (const b of buttons)
+        assert.ok(b.touch_rect[2] >= 48 * k - 0.5 && b.touch_rect[3] >= 48 * k - 0.5,
+          `${where}: ${b.texture} takes taps over ${b.touch_rect.map((v) => Math.round(v / k))} points`);
+      for (const a of buttons)
+        for (const b of buttons) {
+          if (a === b) continue;
+          const [ax, ay, aw, ah] = a.touch_rect, [bx, by, bw, bh] = b.touch_rect;
+          assert.ok(!(ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah), `${where}: ${a.texture} and ${b.texture} overlap`);
+        }
+      await game.screenshot(path.join(shots, `phone-hud-${p.width}x${p.height}.png`));
+      said.push(`${where}: ${s.gui.length} items`);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 0, right: 0, top: 0, bottom: 0 } });
+    }
+    return said.join('; ');
+  },
+
   // Ads on a phone's screen: banners are sized in points at the page's pixel ratio, as a phone's
   // SDK sizes them, and none covers a control of the menu or the mode panel.
   async phone_banners(game, shots) {

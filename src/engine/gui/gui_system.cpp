@@ -148,6 +148,7 @@ json GuiSystem::dump() const {
     j["text"] = item.kind == GuiDrawItem::Kind::Texture ? json(nullptr) : json(item.text);
     Rect s = item.screen_rect();
     j["screen_rect"] = {s.x, s.y, s.width, s.height};
+    if (item.kind != GuiDrawItem::Kind::Texture) j["font_size"] = item.style.effective_font_size();  // GUI units
     if (item.kind == GuiDrawItem::Kind::Button)
       j["touch_rect"] = {item.touch.x, item.touch.y, item.touch.width, item.touch.height};
     items.push_back(std::move(j));

@@ -41,6 +41,7 @@ void sw_web_listen_touches();
 int sw_web_take_touches(double* touches, int max);
 void sw_web_expose_controls(void (*control)(void*, int, int), void* context);
 void sw_web_keep_screen_on(int on);
+void sw_web_safe_insets(double* insets);
 }
 
 namespace sw {
@@ -128,6 +129,7 @@ class BrowserRun {
     take_events();
     if (resize_) size_canvas();
     StandIns stand_ins = read_motion();
+    read_safe_insets();
     try {
       going = frames_.frame(stand_ins);
     } catch (const std::bad_alloc&) {
@@ -256,6 +258,14 @@ class BrowserRun {
     if (on == frames_.held()) return;
     frames_.set_held(on);
     if (on) input_.release_all(engine_.clock().device_time());
+  }
+
+  // Where the page's notches and bars lie, for the GUI to keep clear of (the canvas fills the page).
+  void read_safe_insets() {
+    double i[4] = {};  // left, top, right, bottom, canvas pixels
+    sw_web_safe_insets(i);
+    engine_.screen().set_safe_insets(static_cast<float>(i[0]), static_cast<float>(i[1]), static_cast<float>(i[2]),
+                                     static_cast<float>(i[3]));
   }
 
   // The browser's back is the back key. The cover (the phone held upright) pauses the game as
