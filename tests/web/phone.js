@@ -394,7 +394,10 @@ const checks = {
       const where = `${p.width} x ${p.height}`;
       const cdp = await game.page.createCDPSession();
       await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: p.insets || { left: 0, right: 0, top: 0, bottom: 0 } });
-      await game.open(kQuiet + '&scene=1', p);
+      const phone = await Phone.attach(game);
+      await game.open(kQuiet + '&scene=1', { ...p, start: false });
+      await phone.screen(90);  // held sideways, or the page asks to turn it
+      await game.start();
       const s = await game.until(`${where}: the running HUD`, (st) => st.scene === 'ride' && controller(st).shuru_kar_dia &&
         st.gui.some((i) => i.kind === 'button'), 30000);
       const k = p.scale, inset = p.insets || { left: 0, right: 0, top: 0, bottom: 0 };
