@@ -400,7 +400,9 @@ const checks = {
       await game.start();
       const s = await game.until(`${where}: the running HUD`, (st) => st.scene === 'ride' && controller(st).shuru_kar_dia &&
         st.gui.some((i) => i.kind === 'button'), 30000);
-      const k = p.scale, inset = p.insets || { left: 0, right: 0, top: 0, bottom: 0 };
+      // Canvas pixels a point (a CSS pixel): the page may draw at less than the pixel ratio.
+      const k = await game.page.evaluate(() => { const c = document.querySelector('canvas'); return c.width / c.clientWidth; });
+      const inset = p.insets || { left: 0, right: 0, top: 0, bottom: 0 };
       const W = p.width * k, H = p.height * k;
       const safe = [inset.left * k, inset.top * k, W - inset.right * k, H - inset.bottom * k];
       for (const i of s.gui) {
