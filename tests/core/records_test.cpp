@@ -36,6 +36,46 @@ TEST(Records, KeepsTheTenLongestRidesAndReadsThemBack) {
   EXPECT_TRUE(log.messages().empty());
 }
 
+// The file and the table hold a ride's distance as the game shows it, to a tenth of a Km, and a
+// file written with more digits still reads.
+TEST(Records, DistancesAreKeptAsTheGameShowsThem) {
+  struct Case {
+    float ridden;
+    const char* written;  // in the file; null: no record
+  };
+  const Case cases[] = {
+      {2.0005931854248047f, "2.0"},
+      {2.1f, "2.1"},
+      {12.35f, "12.4"},
+      {2.05f, "2.0"},    // a float just under 2.05
+      {0.04f, nullptr},  // shown as 0.0 Km
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ridden);
+    test::TempDir dir;
+    LogService log;
+    RecordsStore records(dir.path() / "records.json", log);
+    records.load();
+    EXPECT_EQ(records.enter(c.ridden, 1, 0), c.written != nullptr);
+    records.save();
+    if (!c.written) continue;
+    const std::string text = dir.read("records.json");
+    EXPECT_NE(text.find(std::string("\"distance\": ") + c.written + ","), std::string::npos) << text;
+    EXPECT_EQ(records.longest()[0].distance, std::stof(c.written));
+  }
+  test::TempDir dir;
+  dir.write("records.json", R"({"rides": [{"distance": 2.0005931854248047, "level": 2, "mode": 0, "date": 9}]})");
+  LogService log;
+  RecordsStore records(dir.path() / "records.json", log);
+  records.load();
+  ASSERT_EQ(records.longest().size(), 1u);
+  EXPECT_NEAR(records.longest()[0].distance, 2.0006f, 1e-4f);
+  EXPECT_TRUE(log.messages().empty());
+  records.enter(1.5f, 1, 0);
+  records.save();
+  EXPECT_NE(dir.read("records.json").find("\"distance\": 2.0,"), std::string::npos) << "written as shown";
+}
+
 TEST(Records, ABadEntryIsDroppedWithALineAndTheRestKept) {
   const std::string good = entry(R"("distance": 2.5, "level": 3, "mode": 1, "date": 1700000000)");
   struct Case {

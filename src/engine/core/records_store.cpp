@@ -11,6 +11,7 @@
 #include "engine/core/prefs_store_disk.h"
 #include "platform/background_task.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 
 namespace sw {
 
@@ -51,6 +52,14 @@ bool longer(const RideRecord& a, const RideRecord& b) {
 
 }  // namespace
 
+double shown_distance(float distance) {
+  char text[64];
+  auto [end, ec] = fixed_to_chars(text, text + sizeof text, distance, 1);
+  double shown = 0;
+  if (ec != std::errc() || number_from_chars(text, end, shown).ec != std::errc()) return distance;
+  return shown;
+}
+
 bool parse(std::string_view text, std::vector<RideRecord>& out, std::vector<std::string>& dropped, std::string& why) {
   out.clear();
   json j = json::parse(text, nullptr, false);
@@ -76,7 +85,7 @@ bool parse(std::string_view text, std::vector<RideRecord>& out, std::vector<std:
 std::string to_text(const std::vector<RideRecord>& rides) {
   json list = json::array();
   for (const RideRecord& r : rides)
-    list.push_back({{"distance", r.distance}, {"level", r.level}, {"mode", r.mode}, {"date", r.date}});
+    list.push_back({{"distance", shown_distance(r.distance)}, {"level", r.level}, {"mode", r.mode}, {"date", r.date}});
   return json{{"rides", list}}.dump(1) + "\n";
 }
 
@@ -140,7 +149,10 @@ void RecordsStore::load() {
 }
 
 bool RecordsStore::enter(float distance, int32_t level, int32_t mode) {
-  if (!std::isfinite(distance) || distance <= 0) return false;
+  if (!std::isfinite(distance)) return false;
+  // The table keeps what the player was shown: a ride shown as 0.0 Km is none.
+  distance = static_cast<float>(records_file::shown_distance(distance));
+  if (distance <= 0) return false;
   RideRecord r{distance, std::clamp(level, 1, records_file::kMaxLevel), mode != 0 ? 1 : 0,
                std::max<int64_t>(0, now_())};
   table_ = records_file::merged(table_, {r});

@@ -29,7 +29,11 @@ constexpr int32_t kMaxLevel = 1'000'000;        // as --level allows
 // The valid entries of a file's text, longest first and at most Records::kKept; a note for each
 // entry dropped. False when the text is no records table at all (`why` says what is wrong).
 bool parse(std::string_view text, std::vector<RideRecord>& out, std::vector<std::string>& dropped, std::string& why);
+// Distances as the game shows them (shown_distance).
 std::string to_text(const std::vector<RideRecord>& rides);
+// A distance as the game shows it, to a tenth of a " Km", as the double nearest to that text: the
+// file says 2.1 where the float holds 2.0999999046325684.
+double shown_distance(float distance);
 // The table with the rides added: longest first, the earlier of two alike first, no ride twice.
 std::vector<RideRecord> merged(std::vector<RideRecord> table, const std::vector<RideRecord>& rides);
 
