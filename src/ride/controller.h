@@ -27,8 +27,9 @@
 
 namespace sw {
 
-// What ended a failed run, as its game-over screen says.
-enum class RunEnd : int32_t { None, Health, Creature, Course };
+// What ended a failed run, as its game-over screen says. The bear's swipe reaches the rider through
+// the creature's tag on its claws, but it is the bear's.
+enum class RunEnd : int32_t { None, Health, Creature, Course, Bear };
 
 // The run's state and its flags are the controller's own fields, reflected by their names.
 class controller : public Behaviour, public RunState, public RunFlags {

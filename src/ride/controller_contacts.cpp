@@ -12,16 +12,35 @@
 
 namespace sw {
 
+namespace {
+
+// Whether the object is the bear's or part of it (its claws).
+bool of_the_bear(const GameObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (t->game_object().get_component("bear_handle")) return true;
+  return false;
+}
+
+RunEnd end_by(Contact contact, const GameObject& other) {
+  switch (contact) {
+    case Contact::Hurdle:
+      return RunEnd::Health;
+    case Contact::Creature:
+      return of_the_bear(other) ? RunEnd::Bear : RunEnd::Creature;
+    default:
+      return RunEnd::Course;
+  }
+}
+
+}  // namespace
+
 void controller::on_trigger_enter(Collider& other) {
   const GameObject& o = other.game_object();
   SharedDraws draws(random());
   for (const ContactRule* rule : contacts_of(o.tag(), o.name())) {
     const ContactEffect effect = meet(*this, *rule, draws);
     // The first contact that fails the run is what ended it.
-    if (effect.fail && khatam_wajah == RunEnd::None && can_fail(*this))
-      khatam_wajah = rule->contact == Contact::Hurdle     ? RunEnd::Health
-                     : rule->contact == Contact::Creature ? RunEnd::Creature
-                                                          : RunEnd::Course;
+    if (effect.fail && khatam_wajah == RunEnd::None && can_fail(*this)) khatam_wajah = end_by(rule->contact, o);
     act_on(effect);
   }
 }

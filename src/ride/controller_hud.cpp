@@ -60,6 +60,8 @@ std::string_view ended_by(RunEnd end) {
       return "RAN INTO THE CREATURE";
     case RunEnd::Course:
       return "LEFT THE COURSE";
+    case RunEnd::Bear:
+      return "CAUGHT BY THE BEAR";
     case RunEnd::None:
       break;
   }

@@ -371,8 +371,14 @@ TEST_F(Hud, EndScreensShowTheRunsResults) {
     std::function<void()> end;
     std::vector<std::string> texts;  // the results, in drawing order (once for each eye in VR)
   };
-  auto creature = [this] {
-    ctl().on_trigger_enter(*t->engine().world().find("Course/Segment2/Panda")->get_component<BoxCollider>());
+  auto meet = [this](const char* path) {
+    return [this, path] { ctl().on_trigger_enter(*t->engine().world().find(path)->get_component<BoxCollider>()); };
+  };
+  auto creature = meet("Course/Segment2/Panda");
+  auto last_hit = [this, meet] {
+    ctl().taqat = 5;
+    ctl().speed = 80;
+    meet("Course/Segment1/MEP_Con_branch_1")();
   };
   auto complete = [this] { ctl().start_sequence("kuta_jeet_gya"); };
   const Case cases[] = {
@@ -388,6 +394,19 @@ TEST_F(Hud, EndScreensShowTheRunsResults) {
        false,
        creature,
        {"DISTANCE", "0.3 Km", "BEST", "0.3 Km", "RAN INTO THE CREATURE", "NEW BEST"}},
+      {"the bear's swipe",
+       3,
+       5,
+       false,
+       meet("Course/Segment1/Bear/Claws"),
+       {"DISTANCE", "0.3 Km", "BEST", "5.0 Km", "CAUGHT BY THE BEAR"}},
+      {"out of health", 3, 5, false, last_hit, {"DISTANCE", "0.3 Km", "BEST", "5.0 Km", "OUT OF HEALTH"}},
+      {"off the course",
+       3,
+       5,
+       false,
+       meet("Course/Segment1/Finish1"),
+       {"DISTANCE", "0.3 Km", "BEST", "5.0 Km", "LEFT THE COURSE"}},
       {"completed, a flag mission", 9, 5, false, complete, {"DISTANCE", "0.3 Km", "BEST", "5.0 Km", "FLAGS", "0 / 5"}},
       {"failed in VR, for each eye",
        3,
