@@ -56,6 +56,11 @@ Engine::Engine(EngineConfig config) : EngineCore(std::move(config)) {
   gui_->set_pointer_map([this](Vec2 p) { return stereo_screen_->layers_point(p); });
   ui_->set_shown_in_eyes([this] { return stereo_screen_->layout().has_value(); });
   gui_->set_shown_in_eyes([this] { return stereo_screen_->layout().has_value(); });
+  // Ads and other views an SDK puts over the screen go into each eye as well.
+  screen().set_views([this] {
+    auto layout = stereo_screen_->layout();
+    return layout ? std::vector<Rect>{layout->eyes[0].viewport, layout->eyes[1].viewport} : std::vector<Rect>{};
+  });
   add_dump_section("gui", [this] { return gui_->dump(); });
   add_dump_section("ui", [this] { return ui_->dump(); });
 }
@@ -69,6 +74,7 @@ Engine::~Engine() {
   remove_system(*gui_);
   remove_system(*audio_);
   remove_system(*stereo_screen_);
+  screen().set_views(nullptr);  // it asks the stereo screen, which goes with the engine
 }
 
 }  // namespace sw

@@ -386,8 +386,14 @@ const char* AdsSandbox::format_name(AdFormat format) {
 
 float AdsSandbox::density(float dpi) { return dpi > 0 ? dpi / kBaselineDpi : 1; }
 
-Rect AdsSandbox::banner_rect(const OnScreenAd& ad, const Screen& screen) {
-  return banner_rect(ad.size, ad.position, screen.width(), screen.height(), density(screen.dpi()));
+std::vector<Rect> AdsSandbox::banner_rects(const OnScreenAd& ad, const Screen& screen) {
+  std::vector<Rect> rects;
+  for (const Rect& view : screen.views()) {
+    Rect r = banner_rect(ad.size, ad.position, static_cast<int>(view.width), static_cast<int>(view.height),
+                         density(screen.dpi()));
+    rects.push_back({view.x + r.x, view.y + r.y, r.width, r.height});
+  }
+  return rects;
 }
 
 Rect AdsSandbox::banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height, float scale) {

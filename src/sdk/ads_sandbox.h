@@ -112,8 +112,9 @@ class AdsSandbox : public AdsSdk, public FallbackNetwork, public std::enable_sha
   // dpi (0) counts as the baseline.
   static constexpr float kBaselineDpi = 160;
   static float density(float dpi);
-  // Where a shown banner sits on that screen: its size in points at the screen's density.
-  static Rect banner_rect(const OnScreenAd& ad, const Screen& screen);
+  // Where a shown banner sits on that screen: its size in points at the screen's density, once
+  // in each of the screen's views (each eye's part while a stereo camera draws), in their order.
+  static std::vector<Rect> banner_rects(const OnScreenAd& ad, const Screen& screen);
   // Where the close control of a full-screen ad sits on a screen of that size (pixels, y down).
   static Rect close_rect(int screen_width, int screen_height);
   // Whether a full-screen ad shows its close control at that device time: a rewarded one only

@@ -44,10 +44,11 @@ void SandboxOverlay::draw(OverlayPainter& p) {
   const double dismiss = sandbox->options().dismiss;
   for (const OnScreenAd& ad : sandbox->on_screen()) {
     if (!ad.full_screen) {
-      Rect r = AdsSandbox::banner_rect(ad, screen_);
-      p.fill(r, {0.1f, 0.12f, 0.16f, 0.95f});
-      p.fill({r.x, r.y, r.width, 2}, kGold);
-      fitted_text(p, r, "Test Ad  " + ad.unit, std::min(24.0f, r.height * 0.35f), kText);
+      for (const Rect& r : AdsSandbox::banner_rects(ad, screen_)) {
+        p.fill(r, {0.1f, 0.12f, 0.16f, 0.95f});
+        p.fill({r.x, r.y, r.width, 2}, kGold);
+        fitted_text(p, r, "Test Ad  " + ad.unit, std::min(24.0f, r.height * 0.35f), kText);
+      }
       continue;
     }
     p.fill({0, 0, float(w), float(h)}, {0.06f, 0.07f, 0.1f, 1});

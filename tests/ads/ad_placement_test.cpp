@@ -1,8 +1,12 @@
-// Where the ads sit against the game: in every window from 4:3 to 21:9, and on phones' screens at
-// their density, no control and no HUD value of a screen the player meets lies under a banner, and
-// none under a full-screen ad's close control. The screens are reached the way a player reaches
-// them, from the menu, and from a ride started on its own (each scene's "AdsManager" chooses the
-// big banner's corner). In VR every control and value is checked where each eye shows it.
+// Where the ads sit against the game, and the game's controls on the screen: in every window from
+// 4:3 to 21:9, and on phones' and a tablet's screens at their density (one with a notch on each
+// side and a bar below), no control and no HUD value of a screen the player meets lies under a
+// banner, and none under a full-screen ad's close control; every control takes taps over at least
+// 48 x 48 points, apart from every other; everything is on the screen and inside its safe area;
+// the HUD's texts are readable. The screens are reached the way a player reaches them, from the
+// menu, and from a ride started on its own (each scene's "AdsManager" chooses the big banner's
+// corner). In VR every control and value is checked where each eye shows it, and each banner is
+// drawn inside each eye.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +15,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/prefs_store.h"
+#include "engine/core/records_store.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/screen_service.h"
 #include "engine/core/world.h"
@@ -41,20 +46,39 @@ namespace {
 struct WindowSize {
   int width, height;
   float dpi = 0;  // 0: a window whose density is unknown
+  Rect insets;    // where notches and bars cut in: left, top, right, bottom, pixels
 };
 const WindowSize kSizes[] = {
-    {800, 600},        {1280, 800},  {1920, 1080},
-    {2400, 1080},      {2560, 1080}, {2400, 1080, 420},  // a phone in landscape
-    {2379, 1071, 416},  // a phone's browser: 915 x 412 CSS pixels at a pixel ratio of 2.6
-    {1600, 720, 320},   // a small phone
+    {800, 600, 0, {}},                     // 4:3
+    {1280, 800, 0, {}},                    // 16:10
+    {1920, 1080, 0, {}},                   // 16:9
+    {2400, 1080, 0, {}},                   // 20:9
+    {2560, 1080, 0, {}},                   // 21:9
+    {2400, 1080, 420, {}},                 // a phone in landscape
+    {2379, 1071, 416, {}},                 // a phone's browser: 915 x 412 points at 2.6 pixels a point
+    {2532, 1170, 480, {141, 0, 141, 63}},  // 844 x 390 points at 3, notched: 47, 0, 47 and 21 points
+    {1280, 720, 320, {}},                  // a small phone: 640 x 360 points at 2
+    {1600, 720, 320, {}},
+    {2360, 1640, 320, {}},  // a tablet: 1180 x 820 points at 2
 };
 
 // Something of the game a player taps or reads, in screen pixels (y down).
 struct Spot {
   std::string what;
   Rect rect;
-  bool control;  // taps land on it
+  bool control;      // taps land on it
+  Rect touch = {};   // a control's own picture: where it takes taps, on the flat screen; else empty
+  float points = 0;  // a GUI label: how tall its text stands, points (text_points)
+  float least = 0;   // and how tall it must: 12 points for a value, 10 for other texts
 };
+
+bool starts_with_digit(const std::string& s) { return !s.empty() && ((s[0] >= '0' && s[0] <= '9') || s[0] == '-'); }
+
+bool inside(const Rect& r, const Rect& area) {
+  constexpr float kSlack = 0.01f;
+  return r.x >= area.x - kSlack && r.y >= area.y - kSlack && r.x_max() <= area.x_max() + kSlack &&
+         r.y_max() <= area.y_max() + kSlack;
+}
 
 bool overlap(const Rect& a, const Rect& b) {
   return a.x < b.x_max() && b.x < a.x_max() && a.y < b.y_max() && b.y < a.y_max();
@@ -87,6 +111,19 @@ Rect text_box(const GuiDrawItem& item) {
   float x = r.x + (ax == 0 ? 0 : ax == 1 ? (r.width - width) / 2 : r.width - width);
   float y = r.y + (ay == 0 ? 0 : ay == 1 ? (r.height - height) / 2 : r.height - height);
   return {x, y, width, height};
+}
+
+// How tall a label's text stands on the screen, in points: its digits when it starts with one (a
+// value), else its capitals.
+float text_points(const GuiDrawItem& item, float pixels_per_point) {
+  const GuiStyle& style = item.style;
+  stbtt_fontinfo info;
+  if (!style.font || style.font->ttf.empty() || !stbtt_InitFont(&info, style.font->ttf.data(), 0)) return 0;
+  const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(style.effective_font_size()));
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBox(&info, starts_with_digit(item.text) ? '0' : 'H', &x0, &y0, &x1, &y1);
+  const float units = static_cast<float>(y1 - y0) * scale;
+  return transform_rect(item.matrix, {0, 0, units, units}).height / pixels_per_point;
 }
 
 // The canvas elements a player reads that are no control's label: the best ride, and the VR ride's
@@ -158,17 +195,26 @@ std::vector<Spot> flat_spots(Engine& e, int eye) {
     Mat4 m = item.matrix;
     m.m[12] += *shifts[i];
     if (item.kind == GuiDrawItem::Kind::Button)
-      spots.push_back({"button " + item.id, transform_rect(m, item.rect), true});
+      spots.push_back({"button " + item.id, transform_rect(m, item.rect), true, item.touch});
     else if (item.kind == GuiDrawItem::Kind::Label && !item.text.empty())
-      spots.push_back({"label \"" + item.text + "\"", transform_rect(m, text_box(item)), false});
+      spots.push_back({"label \"" + item.text + "\"",
+                       transform_rect(m, text_box(item)),
+                       false,
+                       {},
+                       text_points(item, e.screen().pixels_per_point()),
+                       starts_with_digit(item.text) ? 12.0f : 10.0f});
     else if (is_value(item))
       spots.push_back({"controls hint", transform_rect(m, item.rect), false});
   }
   for (const UiDrawItem& item : e.ui().draw_list().items) {
     if (item.world_space || canvas_covered(e)) continue;
     GameObject* o = e.world().find(item.path);
-    bool control = o && o->get_component_in_parent<Button>();
-    if (control || is_value(item.path)) spots.push_back({item.path, item.screen_rect, control});
+    Button* button = o ? o->get_component_in_parent<Button>() : nullptr;
+    // A button under a panel in front of it (a popup's backdrop) takes no taps there.
+    const Rect& r = item.screen_rect;
+    const bool reached = button && e.ui().button_at({r.x + r.width / 2, r.y + r.height / 2}) == button;
+    if (button || is_value(item.path))
+      spots.push_back({item.path, item.screen_rect, button != nullptr, reached ? item.touch : Rect{}});
   }
   return spots;
 }
@@ -180,6 +226,7 @@ class Window {
     install_sdk_stand_ins(t_.engine(), {});
     sandbox_ = dynamic_cast<AdsSandbox*>(t_.engine().services().ads);
     engine().screen().set_dpi(size.dpi);
+    engine().screen().set_safe_insets(size.insets.x, size.insets.y, size.insets.width, size.insets.height);
     engine().prefs().set_float("best", 12.5f);  // the menu shows it
   }
   static TestEngineOptions options(WindowSize size) {
@@ -218,15 +265,24 @@ class Window {
     ASSERT_TRUE(done()) << "not within " << within << " s";
   }
 
-  // The screen as it is: its banners clear of every spot, its close control clear of every control.
+  // The screen as it is: its banners inside their views (each eye's under a stereo camera) and
+  // clear of every spot, its close control clear of every control; on the flat screen its controls
+  // and texts as check_controls has them.
   void check(const std::string& screen, size_t banners_expected) {
     SCOPED_TRACE(screen);
     t_.frames(1);
     const Screen& s = engine().screen();
+    const std::vector<Rect> views = s.views();
     std::vector<Rect> banners;
-    for (const OnScreenAd& ad : sandbox_->on_screen())
-      if (!ad.full_screen) banners.push_back(AdsSandbox::banner_rect(ad, s));
-    EXPECT_EQ(banners.size(), banners_expected);
+    for (const OnScreenAd& ad : sandbox_->on_screen()) {
+      if (ad.full_screen) continue;
+      std::vector<Rect> copies = AdsSandbox::banner_rects(ad, s);
+      for (size_t i = 0; i < copies.size() && i < views.size(); ++i)
+        EXPECT_TRUE(inside(copies[i], views[i]))
+            << "a banner at " << describe(copies[i]) << " inside its view at " << describe(views[i]);
+      banners.insert(banners.end(), copies.begin(), copies.end());
+    }
+    EXPECT_EQ(banners.size(), banners_expected * views.size());
     std::vector<Spot> spots = game_spots(engine());
     EXPECT_FALSE(spots.empty());
     Rect x = AdsSandbox::close_rect(s.width(), s.height());
@@ -238,6 +294,31 @@ class Window {
       if (spot.control) {
         EXPECT_FALSE(overlap(spot.rect, x))
             << spot.what << " at " << describe(spot.rect) << " under the close control at " << describe(x);
+      }
+    }
+    if (!engine().stereo_screen().layout()) check_controls(spots);
+  }
+
+  // The flat screen's controls and texts: each on the screen inside its safe area, every control's
+  // touch area at least 48 x 48 points on the screen and over no other's, the GUI's texts readable.
+  void check_controls(const std::vector<Spot>& spots) {
+    const Screen& s = engine().screen();
+    const Rect whole{0, 0, static_cast<float>(s.width()), static_cast<float>(s.height())}, safe = s.safe_area();
+    const float finger = 48 * s.pixels_per_point() - 0.01f;
+    for (size_t i = 0; i < spots.size(); ++i) {
+      const Spot& a = spots[i];
+      EXPECT_TRUE(inside(a.rect, safe)) << a.what << " at " << describe(a.rect) << " inside the safe area "
+                                        << describe(safe);
+      EXPECT_GE(a.points, a.least) << a.what << ": its text stands " << a.points << " points tall";
+      if (a.touch.width <= 0) continue;
+      EXPECT_TRUE(a.touch.width >= finger && a.touch.height >= finger && inside(a.touch, whole))
+          << a.what << " takes taps over " << describe(a.touch) << ", at " << s.pixels_per_point() << " pixels a point";
+      for (size_t j = i + 1; j < spots.size(); ++j) {
+        const Spot& b = spots[j];
+        if (b.touch.width > 0) {
+          EXPECT_FALSE(overlap(a.touch, b.touch))
+              << a.what << " at " << describe(a.touch) << " and " << b.what << " at " << describe(b.touch);
+        }
       }
     }
   }
@@ -293,6 +374,10 @@ TEST(AdPlacement, NoControlOrValueUnderABannerFromTheMenuOn) {
     w.check("more games", 2);
     w.front().MorePopUp->set_active(false);
     w.front().MenuPopUp->set_active(true);
+    w.engine().records().enter(12.5f, 7, 1);
+    w.click("Canvas/MenuPopUp/RecordsBtn");
+    w.check("records", 2);
+    w.click("Canvas/RecordsPopUp/RecordsBackBtn");
 
     // Simple mode keeps the small banner into the ride.
     w.click("Canvas/MenuPopUp/PlayBtn");

@@ -1,5 +1,6 @@
 #include "engine/core/screen_service.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -30,6 +31,12 @@ Rect ScreenService::safe_area() const {
     r.height = h - inset_top_ - inset_bottom_;
   }
   return r;
+}
+
+std::vector<Rect> ScreenService::views() const {
+  std::vector<Rect> v = views_ ? views_() : std::vector<Rect>{};
+  if (v.empty()) v.push_back({0, 0, static_cast<float>(std::max(width_, 0)), static_cast<float>(std::max(height_, 0))});
+  return v;
 }
 
 }  // namespace sw
