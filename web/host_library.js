@@ -45,8 +45,8 @@ mergeInto(LibraryManager.library, {
     return !ready || ready(UTF8ToString(path)) ? 1 : 0;
   },
 
-  // The screen's safe-area insets (notches, rounded corners, the home bar) in the canvas's own
-  // pixels, left, top, right, bottom: a hidden probe padded by env(safe-area-inset-*) measures them.
+  // The screen's safe-area insets (notches, rounded corners, the home bar) in CSS pixels, left,
+  // top, right, bottom: a hidden probe padded by env(safe-area-inset-*) measures them.
   $SwInsets: { probe: null },
   sw_web_safe_insets__deps: ['$SwInsets'],
   sw_web_safe_insets: function (out) {
@@ -58,10 +58,8 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(s.probe);
     }
     var style = getComputedStyle(s.probe);
-    var canvas = Module['canvas'];
-    var scale = canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (window.devicePixelRatio || 1);
     var sides = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'];
-    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = (parseFloat(style[sides[i]]) || 0) * scale;
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(style[sides[i]]) || 0;
   },
 
   sw_web_open_url: function (url) {

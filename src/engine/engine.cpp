@@ -61,6 +61,14 @@ Engine::Engine(EngineConfig config) : EngineCore(std::move(config)) {
     auto layout = stereo_screen_->layout();
     return layout ? std::vector<Rect>{layout->eyes[0].viewport, layout->eyes[1].viewport} : std::vector<Rect>{};
   });
+  add_dump_section("screen", [this] {
+    const Screen& s = screen();
+    const Rect a = s.safe_area();
+    return nlohmann::json{{"width", s.width()},
+                          {"height", s.height()},
+                          {"pixels_per_point", s.pixels_per_point()},
+                          {"safe_area", {a.x, a.y, a.width, a.height}}};
+  });
   add_dump_section("gui", [this] { return gui_->dump(); });
   add_dump_section("ui", [this] { return ui_->dump(); });
 }

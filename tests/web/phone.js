@@ -23,22 +23,27 @@ function alongPhone([x, y, z], angle) {
 }
 
 // The phone's screen and its motion sensors, driven through the DevTools protocol: its
-// accelerometer and gyroscope read what a phone held that way would read.
+// accelerometer and gyroscope read what a phone held that way would read. `size`: its screen
+// (kPhone's by default) and where notches and bars cut into it held sideways, in points. It all
+// goes through the phone's own session: a session attached later takes over the page's emulation
+// at its next navigation, so one phone at a time.
 class Phone {
-  static async attach(game) {
+  static async attach(game, size = kPhone) {
     const cdp = await game.page.createCDPSession();
     for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope'])
       await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type });
-    const phone = new Phone(game, cdp);
+    const phone = new Phone(game, cdp, size);
     await phone.read('linear-acceleration', [0, 0, 0]);
     await phone.turn();
     await phone.hold();
     return phone;
   }
 
-  constructor(game, cdp) {
+  constructor(game, cdp, size) {
     this.game = game;
     this.cdp = cdp;
+    this.size = size;
+    this.insets = { left: 0, top: 0, right: 0, bottom: 0, ...size.insets };
     this.angle = 90;
     this.pose = { lean: 0, back: 30 };
   }
@@ -108,11 +113,16 @@ class Phone {
   async screen(angle) {
     this.angle = angle;
     const upright = angle % 180 === 0;
-    const [width, height] = upright ? [kPhone.height, kPhone.width] : [kPhone.width, kPhone.height];
+    const { width: w, height: h, scale } = this.size;
+    const [width, height] = upright ? [h, w] : [w, h];
     const type = { 0: 'portraitPrimary', 90: 'landscapePrimary', 270: 'landscapeSecondary' }[angle];
     await this.cdp.send('Emulation.setDeviceMetricsOverride', {
-      width, height, deviceScaleFactor: kPhone.scale, mobile: true, screenOrientation: { type, angle },
+      width, height, deviceScaleFactor: scale, mobile: true, screenOrientation: { type, angle },
     });
+    // Turned the other way round the notch goes to the other side; upright it is not modelled.
+    const i = this.insets;
+    const insets = upright ? {} : angle === 270 ? { left: i.right, top: i.bottom, right: i.left, bottom: i.top } : i;
+    await this.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 0, top: 0, right: 0, bottom: 0, ...insets } });
     await this.hold(this.pose.lean, this.pose.back);
   }
 }
@@ -205,6 +215,60 @@ function head(s) {
   return { enabled: o.components.find((c) => c.type === 'StereoCamera').enabled, euler: o.euler };
 }
 const turnedBy = (from, to) => ((to - from + 540) % 360) - 180;  // degrees, -180..180
+
+// The screen a phone's page gives the game: the canvas's pixels a point (a CSS pixel: the page
+// may draw at less than the pixel ratio), its size and the safe area its insets leave, as the
+// game must have them.
+async function onPhone(game, s, p) {
+  const c = await game.page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { width: canvas.width, height: canvas.height, css: canvas.clientWidth };
+  });
+  const k = c.width / c.css;
+  const inset = { left: 0, top: 0, right: 0, bottom: 0, ...p.insets };
+  const safe = [inset.left * k, inset.top * k, c.width - inset.right * k, c.height - inset.bottom * k];
+  const where = `${p.width} x ${p.height}`;
+  assert.ok(Math.abs(s.screen.pixels_per_point - k) < 1e-3,
+    `${where}: the game's density is the canvas's, ${k} pixels a point (${s.screen.pixels_per_point})`);
+  const [x, y, w, h] = s.screen.safe_area;
+  assert.deepEqual([x, y, x + w, y + h].map(Math.round), safe.map(Math.round), `${where}: the page's insets reach the game`);
+  return { k, width: c.width, height: c.height, safe };
+}
+
+// Every item of a screen (the GUI's or the canvas's draw list) drawn by one scale inside the safe
+// area or across the whole screen, controls' touch areas at least 48 x 48 points and apart, the
+// texts whose size the list gives readable.
+function checkScreen(where, items, { k, width, safe }) {
+  for (const i of items) {
+    const [x, y, w, h] = i.screen_rect;
+    const what = `${where}: ${i.kind} ${i.path || i.texture || i.text}`;
+    if (i.rect[2] > 0 && i.rect[3] > 0)
+      assert.ok(Math.abs(w / i.rect[2] - h / i.rect[3]) < 1e-3, `${what}: one scale for both axes`);
+    const fills = x <= 0.5 && x + w >= width - 0.5;  // the band and the backdrops span the screen
+    if (!fills) {
+      assert.ok(x >= safe[0] - 0.5 && y >= safe[1] - 0.5 && x + w <= safe[2] + 0.5 && y + h <= safe[3] + 0.5,
+        `${what} at ${i.screen_rect.map(Math.round)} inside the safe area ${safe.map(Math.round)}`);
+    }
+    if (i.font_size && i.text) {
+      // DejaVu's digits and capitals stand 0.626 of the size the font is drawn at.
+      const points = (i.font_size * (w / i.rect[2]) * 0.626) / k;
+      const least = /^[-0-9]/.test(i.text) ? 12 : 10;
+      assert.ok(points >= least, `${what}: ${points.toFixed(1)} points tall, at least ${least}`);
+    }
+  }
+  const controls = items.filter((i) => i.touch_rect);
+  assert.ok(controls.length > 0, `${where}: controls to tap`);
+  for (const b of controls)
+    assert.ok(b.touch_rect[2] >= 48 * k - 0.5 && b.touch_rect[3] >= 48 * k - 0.5,
+      `${where}: ${b.path || b.texture} takes taps over ${b.touch_rect.map((v) => Math.round(v / k))} points`);
+  const apart = (a, b) => {
+    const [ax, ay, aw, ah] = a.touch_rect, [bx, by, bw, bh] = b.touch_rect;
+    return !(ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah);
+  };
+  for (const a of controls)
+    for (const b of controls)
+      assert.ok(a === b || apart(a, b), `${where}: ${a.path || a.texture} and ${b.path || b.texture} overlap`);
+}
 
 const checks = {
   // A Simple ride on a phone, end to end: the start tap (sound on), the menu by taps, the
@@ -378,10 +442,11 @@ const checks = {
     return `the note: "${text}"; the mission screen hinted touch steering; touch steered ${right.toFixed(1)} right and ${left.toFixed(1)} left; no sound with it off`;
   },
 
-  // The ride's screens on phones of each shape, one with a notch on each side and a bar below:
-  // drawn by one scale inside the safe area (the band and backdrops still reach the edges), every
-  // control's touch area at least 48 x 48 points with none over another, the HUD's values at
-  // least 12 points tall and its texts 10.
+  // The game's screens on phones of each shape, one with a notch on each side and a bar below:
+  // the page's insets reach the game, whose density is the canvas's own pixels a point; the menu
+  // and the riding HUD are drawn by one scale inside the safe area (the band and backdrops still
+  // reach the edges), every control's touch area at least 48 x 48 points with none over another,
+  // the HUD's values at least 12 points tall and its texts 10.
   async phone_screens(game, shots) {
     const phones = [
       { width: 844, height: 390, scale: 3, phone: true, insets: { left: 47, right: 47, top: 0, bottom: 21 } },
@@ -392,48 +457,26 @@ const checks = {
     const said = [];
     for (const p of phones) {
       const where = `${p.width} x ${p.height}`;
-      const cdp = await game.page.createCDPSession();
-      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: p.insets || { left: 0, right: 0, top: 0, bottom: 0 } });
-      const phone = await Phone.attach(game);
-      await game.open(kQuiet + '&scene=1', { ...p, start: false });
-      await phone.screen(90);  // held sideways, or the page asks to turn it
-      await game.start();
-      const s = await game.until(`${where}: the running HUD`, (st) => st.scene === 'ride' && controller(st).shuru_kar_dia &&
-        st.gui.some((i) => i.kind === 'button'), 30000);
-      // Canvas pixels a point (a CSS pixel): the page may draw at less than the pixel ratio.
-      const k = await game.page.evaluate(() => { const c = document.querySelector('canvas'); return c.width / c.clientWidth; });
-      const inset = p.insets || { left: 0, right: 0, top: 0, bottom: 0 };
-      const W = p.width * k, H = p.height * k;
-      const safe = [inset.left * k, inset.top * k, W - inset.right * k, H - inset.bottom * k];
-      for (const i of s.gui) {
-        const [x, y, w, h] = i.screen_rect;
-        const what = `${where}: ${i.kind} ${i.texture || i.text}`;
-        assert.ok(Math.abs(w / i.rect[2] - h / i.rect[3]) < 1e-3, `${what}: one scale for both axes`);
-        const fills = x <= 0.5 && x + w >= W - 0.5;  // the band and the backdrops span the screen
-        if (!fills) {
-          assert.ok(x >= safe[0] - 0.5 && y >= safe[1] - 0.5 && x + w <= safe[2] + 0.5 && y + h <= safe[3] + 0.5,
-            `${what} at ${i.screen_rect.map(Math.round)} inside the safe area ${safe.map(Math.round)}`);
-        }
-        if (i.kind === 'label' && i.text) {
-          // DejaVu's digits and capitals stand 0.626 of the size the font is drawn at.
-          const points = (i.font_size * (w / i.rect[2]) * 0.626) / k;
-          const least = /^[-0-9]/.test(i.text) ? 12 : 10;
-          assert.ok(points >= least, `${what}: ${points.toFixed(1)} points tall, at least ${least}`);
-        }
+      const phone = await Phone.attach(game, p);
+      const open = async (query) => {
+        await game.open(query, { ...p, start: false });
+        await phone.screen(90);  // held sideways, or the page asks to turn it
+        await game.start();
+      };
+      // The menu where a notch cuts in; the HUD on every phone.
+      const screens = p.insets ? ['menu', 'ride'] : ['ride'];
+      for (const name of screens) {
+        await open(name === 'menu' ? kQuiet : kQuiet + '&scene=1');
+        const s = name === 'menu'
+          ? await menuShown(game)
+          : await game.until(`${where}: the running HUD`, (st) => st.scene === 'ride' && controller(st).shuru_kar_dia &&
+            st.gui.some((i) => i.kind === 'button'), 60000);  // the countdown's 6 s at a loaded machine's frame rate
+        const shown = await onPhone(game, s, p);
+        checkScreen(`${where}, ${name}`, name === 'menu' ? s.ui.filter((i) => !i.world_space) : s.gui, shown);
+        await phone.screenshot(path.join(shots, `phone-${name}-${p.width}x${p.height}.png`));
+        said.push(`${where} ${name}: ${shown.k.toFixed(2)} pixels a point, safe area ${shown.safe.map(Math.round).join(' ')}`);
       }
-      const buttons = s.gui.filter((i) => i.kind === 'button');
-      for (const b of buttons)
-        assert.ok(b.touch_rect[2] >= 48 * k - 0.5 && b.touch_rect[3] >= 48 * k - 0.5,
-          `${where}: ${b.texture} takes taps over ${b.touch_rect.map((v) => Math.round(v / k))} points`);
-      for (const a of buttons)
-        for (const b of buttons) {
-          if (a === b) continue;
-          const [ax, ay, aw, ah] = a.touch_rect, [bx, by, bw, bh] = b.touch_rect;
-          assert.ok(!(ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah), `${where}: ${a.texture} and ${b.texture} overlap`);
-        }
-      await game.screenshot(path.join(shots, `phone-hud-${p.width}x${p.height}.png`));
-      said.push(`${where}: ${s.gui.length} items`);
-      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 0, right: 0, top: 0, bottom: 0 } });
+      await phone.cdp.detach();
     }
     return said.join('; ');
   },

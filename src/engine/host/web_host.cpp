@@ -76,6 +76,26 @@ constexpr const char* kCanvas = "#canvas";
 constexpr int kControlBack = 0;
 constexpr int kControlCover = 1;
 
+// The canvas's drawing buffer: its real size, and its pixels a CSS pixel (that size over the size
+// the page lays it out at), whatever sized it (the pixel ratio, or less to spare a phone's GPU);
+// the pixel ratio until the canvas is laid out.
+struct CanvasPixels {
+  int width = 0, height = 0;
+  double per_point = 1;
+};
+
+CanvasPixels canvas_pixels() {
+  CanvasPixels c;
+  double css_width = 0, css_height = 0;
+  if (emscripten_get_canvas_element_size("#canvas", &c.width, &c.height) == EMSCRIPTEN_RESULT_SUCCESS &&
+      emscripten_get_element_css_size("#canvas", &css_width, &css_height) == EMSCRIPTEN_RESULT_SUCCESS && c.width > 0 &&
+      css_width > 0)
+    c.per_point = c.width / css_width;
+  else
+    c.per_point = emscripten_get_device_pixel_ratio();
+  return c;
+}
+
 class BrowserRun {
  public:
   BrowserRun(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer, std::shared_ptr<void> owner,
@@ -90,6 +110,7 @@ class BrowserRun {
         stamp_(folder_stamp(engine.config().data_dir)) {
     engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
     size_canvas();
+    read_screen();
     sw_web_listen_touches();
     if (!persistent_) {
       char* why = sw_web_storage_problem();
@@ -129,7 +150,7 @@ class BrowserRun {
     take_events();
     if (resize_) size_canvas();
     StandIns stand_ins = read_motion();
-    read_safe_insets();
+    read_screen();
     try {
       going = frames_.frame(stand_ins);
     } catch (const std::bad_alloc&) {
@@ -226,10 +247,9 @@ class BrowserRun {
     return stand_ins;
   }
 
-  // The canvas's backing store as the pixel budget has it for the page's size now: its CSS size
-  // stays the page's, so a CSS pixel (a phone's density-independent point, 1/160 inch) is the
-  // budget's ratio of pixels, which the GUI and the banners are laid out by. The input is placed
-  // on the drawable by the window's points (CSS pixels, SDL's window being kept at them).
+  // The canvas's backing store as the pixel budget has it for the page's size now; its CSS size
+  // stays the page's. The density the GUI and the banners are laid out by follows from the
+  // backing store the canvas then has (read_screen), one reckoning for both.
   void size_canvas() {
     resize_ = false;
     double css_w = 0, css_h = 0;
@@ -239,7 +259,6 @@ class BrowserRun {
     int w = 0, h = 0;
     emscripten_get_canvas_element_size(kCanvas, &w, &h);
     if (w != want.width || h != want.height) emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
-    engine_.screen().set_dpi(static_cast<float>(160 * budget_.ratio()));
     frames_.measure();
   }
 
@@ -260,12 +279,22 @@ class BrowserRun {
     if (on) input_.release_all(engine_.clock().device_time());
   }
 
-  // Where the page's notches and bars lie, for the GUI to keep clear of (the canvas fills the page).
-  void read_safe_insets() {
-    double i[4] = {};  // left, top, right, bottom, canvas pixels
+  // The screen's size and density and where the page's notches and bars lie (for the GUI to keep
+  // clear of: the canvas fills the page), each frame: all follow the canvas's own pixels.
+  void read_screen() {
+    const CanvasPixels canvas = canvas_pixels();
+    // SDL reckons the buffer's size from the layout and the pixel ratio, and misses changes that
+    // come without a size event: the canvas says what it is.
+    if (canvas.width > 0 && canvas.height > 0 && (canvas.width != frames_.width() || canvas.height != frames_.height()))
+      frames_.measure(canvas.width, canvas.height);
+    // A CSS pixel is a phone's density-independent point (1/160 inch): banners, touch areas and
+    // the touch look are sized by it.
+    const double scale = canvas.per_point;
+    engine_.screen().set_dpi(static_cast<float>(160 * scale));
+    double i[4] = {};  // left, top, right, bottom, CSS pixels
     sw_web_safe_insets(i);
-    engine_.screen().set_safe_insets(static_cast<float>(i[0]), static_cast<float>(i[1]), static_cast<float>(i[2]),
-                                     static_cast<float>(i[3]));
+    engine_.screen().set_safe_insets(static_cast<float>(i[0] * scale), static_cast<float>(i[1] * scale),
+                                     static_cast<float>(i[2] * scale), static_cast<float>(i[3] * scale));
   }
 
   // The browser's back is the back key. The cover (the phone held upright) pauses the game as
