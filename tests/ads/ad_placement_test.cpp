@@ -126,13 +126,14 @@ float text_points(const GuiDrawItem& item, float pixels_per_point) {
   return transform_rect(item.matrix, {0, 0, units, units}).height / pixels_per_point;
 }
 
-// The canvas elements a player reads that are no control's label: the best ride, and the VR ride's
-// running values.
-bool is_value(const std::string& path) {
+// The canvas elements a player reads that are no control's label: the best ride, the records
+// table's texts, and the VR ride's running values.
+bool is_value(const UiDrawItem& item) {
+  if (item.kind == UiDrawItem::Kind::Text && item.path.starts_with("Canvas/RecordsPopUp/")) return true;
   for (const char* value :
        {"Canvas/MenuPopUp/BestDistance", "Canvas/LevelText", "Canvas/SpeedText", "Canvas/DistanceText",
         "Canvas/HealthText", "Canvas/MissionDistance/Text", "Canvas/MissionBlue/Text", "Canvas/MissionRed/Text"})
-    if (path.starts_with(value)) return true;
+    if (item.path.starts_with(value)) return true;
   return false;
 }
 // The overlay's pictures a player reads: how to steer and pause, by keys or by touch.
@@ -213,7 +214,7 @@ std::vector<Spot> flat_spots(Engine& e, int eye) {
     // A button under a panel in front of it (a popup's backdrop) takes no taps there.
     const Rect& r = item.screen_rect;
     const bool reached = button && e.ui().button_at({r.x + r.width / 2, r.y + r.height / 2}) == button;
-    if (button || is_value(item.path))
+    if (button || is_value(item))
       spots.push_back({item.path, item.screen_rect, button != nullptr, reached ? item.touch : Rect{}});
   }
   return spots;

@@ -1,6 +1,5 @@
 #include "engine/core/screen_service.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -35,7 +34,7 @@ Rect ScreenService::safe_area() const {
 
 std::vector<Rect> ScreenService::views() const {
   std::vector<Rect> v = views_ ? views_() : std::vector<Rect>{};
-  if (v.empty()) v.push_back({0, 0, static_cast<float>(std::max(width_, 0)), static_cast<float>(std::max(height_, 0))});
+  if (v.empty()) v.push_back(safe_area());
   return v;
 }
 

@@ -25,7 +25,7 @@ class ScreenService : public Screen {
   // How far the notches and bars reach in from each edge, in pixels. Kept across resizes; ones
   // that would leave no screen between them are not applied.
   void set_safe_insets(float left, float top, float right, float bottom);
-  // Where the screen's views are while they are not the whole screen (none: it is).
+  // Where the screen's views are while they are not its safe area (none: it is).
   void set_views(std::function<std::vector<Rect>()> views) { views_ = std::move(views); }
 
  private:
