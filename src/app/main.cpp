@@ -12,6 +12,7 @@
 #include "engine/core/log_service.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/screen_service.h"
 #include "engine/core/value_json.h"
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
@@ -152,6 +153,7 @@ int start(int argc, char** argv) {
   std::filesystem::create_directories(config.data_dir, ec);
   config.width = opts.width;
   config.height = opts.height;
+  config.dpi = opts.dpi;
   config.headless = game->window == nullptr;
   config.editor = opts.editor;
   config.seed = opts.seed;
@@ -165,6 +167,7 @@ int start(int argc, char** argv) {
   engine.log().set_keep(false);
   sw::register_game_types(engine.registry());
   sw::install_sdk_stand_ins(engine, ads);
+  engine.screen().set_safe_insets(opts.insets[0], opts.insets[1], opts.insets[2], opts.insets[3]);
   put_prefs(opts.prefs, false, engine.prefs());
   put_prefs(opts.run_prefs, true, engine.prefs());
   engine.prefs().flush();

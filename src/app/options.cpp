@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -81,6 +82,8 @@ std::string usage() {
   --dump T:FILE         write the state as JSON at T seconds (repeatable)
   --screenshot T:FILE   write a PNG of the frame at T seconds (repeatable)
   --size WxH            screen size in pixels (default 1280x800)
+  --dpi N               the screen's density (160: a pixel a point; default the display's)
+  --insets L,T,R,B      where notches and bars cut into the screen, in pixels
   --fps N               headless frame rate (default 60)
   --ads K=V,...         ads sandbox: fill, latency, dismiss, fallback.fill, paid, thread
   --autopilot           a built-in player steers for the mission
@@ -171,6 +174,23 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
         return bad(v);
       o.width = w;
       o.height = h;
+    } else if (a == "--dpi") {
+      float d;
+      if (!value(v)) return false;
+      if (!parse_num(v, d) || !std::isfinite(d) || d < 16 || d > 2000) return bad(v);
+      o.dpi = d;
+    } else if (a == "--insets") {
+      if (!value(v)) return false;
+      std::string_view rest = v;
+      for (size_t k = 0; k < o.insets.size(); ++k) {
+        const size_t comma = k + 1 < o.insets.size() ? rest.find(',') : rest.size();
+        float inset;
+        if (comma == std::string_view::npos || !parse_num(rest.substr(0, comma), inset) || !std::isfinite(inset) ||
+            inset < 0 || inset > 16384)
+          return bad(v);
+        o.insets[k] = inset;
+        rest.remove_prefix(std::min(rest.size(), comma + 1));
+      }
     } else if (a == "--fps") {
       double f;
       if (!value(v)) return false;

@@ -1,6 +1,7 @@
 // The command line of build/slopewood.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -34,6 +35,8 @@ struct AppOptions {
   std::vector<TimedFile> dumps;
   std::vector<TimedFile> screenshots;
   int width = 1280, height = 800;
+  float dpi = 0;                  // the screen's density; 0: the display's, or unknown
+  std::array<float, 4> insets{};  // where notches and bars cut in: left, top, right, bottom, pixels
   double fps = 60;
   std::string ads;  // K=V,... for the ads sandbox
   bool autopilot = false;

@@ -24,7 +24,9 @@ TEST(CommandLine, HeadlessRunWritesTheLogAndTheDump) {
   auto state = dir.path() / "state.json";
   auto r =
       test::run_slopewood({"--headless", "--seconds", "5", "--log", log.string(), "--dump", "2:" + state.string(),
-                           "--data-dir", dir.path().string(), "--set", "sound=1", "--set", "best=2.5", "--seed", "7"});
+                           "--data-dir", dir.path().string(), "--set", "sound=1", "--set", "best=2.5", "--seed", "7",
+                           // a notched phone's screen
+                           "--size", "2532x1170", "--dpi", "480", "--insets", "141,0,141,63"});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   std::istringstream lines(read(log));
   std::regex format(R"(^\d+ \d+\.\d{3} (info|warning|error) .*$)");
@@ -37,6 +39,9 @@ TEST(CommandLine, HeadlessRunWritesTheLogAndTheDump) {
   EXPECT_EQ(j["scene"], "menu");
   EXPECT_TRUE(j["statics"].is_object());
   EXPECT_TRUE(j["gui"].is_array());
+  EXPECT_EQ(j["screen"],
+            nlohmann::json::parse(
+                R"({"width": 2532, "height": 1170, "pixels_per_point": 3, "safe_area": [141, 0, 2250, 1107]})"));
   ASSERT_TRUE(j["objects"].is_array());
   ASSERT_FALSE(j["objects"].empty());
   for (const auto& o : j["objects"]) {
@@ -61,6 +66,10 @@ TEST(CommandLine, BadOptionsAndScriptsExitWithUsageErrors) {
       {{"--seconds", "soon"}, "bad value for --seconds"},
       {{"--seconds"}, "--seconds needs a value"},
       {{"--size", "12x"}, "bad value for --size"},
+      {{"--dpi", "0"}, "bad value for --dpi"},
+      {{"--insets", "1,2,3"}, "bad value for --insets"},
+      {{"--insets", "1,2,3,4,5"}, "bad value for --insets"},
+      {{"--insets", "1,-2,3,4"}, "bad value for --insets"},
       {{"--set", "best"}, "bad value for --set"},
       {{"--set-for-run", "best=NaN"}, "bad value for --set-for-run: \"best=NaN\" (the value is an integer or a finite"},
       {{"--dump", "state.json"}, "bad value for --dump"},

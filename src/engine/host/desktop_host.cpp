@@ -19,8 +19,10 @@ class DesktopHost {
   DesktopHost(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer)
       : engine_(engine), frames_(engine, plan, window, renderer), input_(engine.input()) {
     engine.app().set_url_opener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    // The display's density, unless the command line gave one.
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.window()), &ddpi, nullptr, nullptr) == 0)
+    if (engine.config().dpi <= 0 &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.window()), &ddpi, nullptr, nullptr) == 0)
       engine.screen().set_dpi(ddpi);
   }
 
