@@ -23,6 +23,12 @@ bool parse_num(std::string_view s, T& out) {
   return r.ec == std::errc() && r.ptr == end && !s.empty();
 }
 
+// A finite number from `least` to `most`.
+template <class T>
+bool parse_between(std::string_view s, T least, T most, T& out) {
+  return parse_num(s, out) && std::isfinite(out) && out >= least && out <= most;
+}
+
 bool parse_timed(std::string_view v, TimedFile& out) {
   auto colon = v.find(':');
   if (colon == std::string_view::npos) return false;
@@ -175,27 +181,20 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
       o.width = w;
       o.height = h;
     } else if (a == "--dpi") {
-      float d;
       if (!value(v)) return false;
-      if (!parse_num(v, d) || !std::isfinite(d) || d < 16 || d > 2000) return bad(v);
-      o.dpi = d;
+      if (!parse_between(v, 16.0f, 2000.0f, o.dpi)) return bad(v);
     } else if (a == "--insets") {
       if (!value(v)) return false;
       std::string_view rest = v;
       for (size_t k = 0; k < o.insets.size(); ++k) {
         const size_t comma = k + 1 < o.insets.size() ? rest.find(',') : rest.size();
-        float inset;
-        if (comma == std::string_view::npos || !parse_num(rest.substr(0, comma), inset) || !std::isfinite(inset) ||
-            inset < 0 || inset > 16384)
+        if (comma == std::string_view::npos || !parse_between(rest.substr(0, comma), 0.0f, 16384.0f, o.insets[k]))
           return bad(v);
-        o.insets[k] = inset;
         rest.remove_prefix(std::min(rest.size(), comma + 1));
       }
     } else if (a == "--fps") {
-      double f;
       if (!value(v)) return false;
-      if (!parse_num(v, f) || !std::isfinite(f) || f < 1 || f > 10000) return bad(v);
-      o.fps = f;
+      if (!parse_between(v, 1.0, 10000.0, o.fps)) return bad(v);
     } else if (a == "--ads") {
       if (!value(v)) return false;
       o.ads = std::string(v);
