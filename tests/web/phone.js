@@ -228,6 +228,7 @@ async function onPhone(game, s, p) {
   const inset = { left: 0, top: 0, right: 0, bottom: 0, ...p.insets };
   const safe = [inset.left * k, inset.top * k, c.width - inset.right * k, c.height - inset.bottom * k];
   const where = `${p.width} x ${p.height}`;
+  assert.ok(s.screen, `${where}: the state gives the game's screen`);
   assert.ok(Math.abs(s.screen.pixels_per_point - k) < 1e-3,
     `${where}: the game's density is the canvas's, ${k} pixels a point (${s.screen.pixels_per_point})`);
   const [x, y, w, h] = s.screen.safe_area;
