@@ -109,6 +109,21 @@ class Phone {
     await Promise.all(sent);
   }
 
+  // Another phone's screen, held as this one is.
+  async use(size) {
+    this.size = size;
+    this.insets = { left: 0, top: 0, right: 0, bottom: 0, ...size.insets };
+    await this.screen(this.angle);
+  }
+
+  // Where the notches and bars cut in as the phone is held now: turned the other way round they
+  // are on the other sides; upright they are not modelled.
+  insetsNow() {
+    const i = this.insets;
+    if (this.angle % 180 === 0) return { left: 0, top: 0, right: 0, bottom: 0 };
+    return this.angle === 270 ? { left: i.right, top: i.bottom, right: i.left, bottom: i.top } : i;
+  }
+
   // The screen sideways with the phone's top to the left (90) or right (270), or upright (0).
   async screen(angle) {
     this.angle = angle;
@@ -119,10 +134,7 @@ class Phone {
     await this.cdp.send('Emulation.setDeviceMetricsOverride', {
       width, height, deviceScaleFactor: scale, mobile: true, screenOrientation: { type, angle },
     });
-    // Turned the other way round the notch goes to the other side; upright it is not modelled.
-    const i = this.insets;
-    const insets = upright ? {} : angle === 270 ? { left: i.right, top: i.bottom, right: i.left, bottom: i.top } : i;
-    await this.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 0, top: 0, right: 0, bottom: 0, ...insets } });
+    await this.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: this.insetsNow() });
     await this.hold(this.pose.lean, this.pose.back);
   }
 }
@@ -219,13 +231,13 @@ const turnedBy = (from, to) => ((to - from + 540) % 360) - 180;  // degrees, -18
 // The screen a phone's page gives the game: the canvas's pixels a point (a CSS pixel: the page
 // may draw at less than the pixel ratio), its size and the safe area its insets leave, as the
 // game must have them.
-async function onPhone(game, s, p) {
+async function onPhone(game, s, p, insets) {
   const c = await game.page.evaluate(() => {
     const canvas = document.getElementById('canvas');
     return { width: canvas.width, height: canvas.height, css: canvas.clientWidth };
   });
   const k = c.width / c.css;
-  const inset = { left: 0, top: 0, right: 0, bottom: 0, ...p.insets };
+  const inset = insets;
   const safe = [inset.left * k, inset.top * k, c.width - inset.right * k, c.height - inset.bottom * k];
   const where = `${p.width} x ${p.height}`;
   assert.ok(s.screen, `${where}: the state gives the game's screen`);
@@ -234,6 +246,26 @@ async function onPhone(game, s, p) {
   const [x, y, w, h] = s.screen.safe_area;
   assert.deepEqual([x, y, x + w, y + h].map(Math.round), safe.map(Math.round), `${where}: the page's insets reach the game`);
   return { k, width: c.width, height: c.height, safe };
+}
+
+// The state once the game has drawn a few frames on the canvas as it is now (after a change of
+// screen): the game's screen the canvas's size.
+async function screenTaken(game) {
+  const end = Date.now() + 20000;
+  let since = null;  // the first frame seen at the canvas's size
+  for (;;) {
+    const [width, height] = await game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height];
+    });
+    const s = await game.state();
+    const taken = s && s.screen && s.screen.width === width && s.screen.height === height;
+    if (!taken) since = null;
+    else if (since === null) since = s.frame;
+    else if (s.frame >= since + 2) return s;
+    if (Date.now() > end) throw new Error(`the game never took the ${width} x ${height} canvas`);
+    await sleep(100);
+  }
 }
 
 // Every item of a screen (the GUI's or the canvas's draw list) drawn by one scale inside the safe
@@ -444,40 +476,46 @@ const checks = {
   },
 
   // The game's screens on phones of each shape, one with a notch on each side and a bar below:
-  // the page's insets reach the game, whose density is the canvas's own pixels a point; the menu
-  // and the riding HUD are drawn by one scale inside the safe area (the band and backdrops still
-  // reach the edges), every control's touch area at least 48 x 48 points with none over another,
-  // the HUD's values at least 12 points tall and its texts 10.
+  // the page's insets reach the game, whose size and density are the canvas's own pixels; the
+  // menu (where the notch cuts in) and the riding HUD (on each phone, and on the notched one
+  // turned the other way round, the bar then above) are drawn by one scale inside the safe area
+  // (the band and backdrops still reach the edges), every control's touch area at least 48 x 48
+  // points with none over another, the HUD's values at least 12 points tall and its texts 10. One
+  // ride: the page takes each phone's screen as it comes, as when a window changes.
   async phone_screens(game, shots) {
+    const notched = { width: 844, height: 390, scale: 3, phone: true, insets: { left: 47, right: 47, top: 0, bottom: 21 } };
     const phones = [
-      { width: 844, height: 390, scale: 3, phone: true, insets: { left: 47, right: 47, top: 0, bottom: 21 } },
+      notched,
       { width: 640, height: 360, scale: 2, phone: true },
       { width: 915, height: 412, scale: 2.6, phone: true },
       { width: 1180, height: 820, scale: 2, phone: true },
     ];
+    const phone = await Phone.attach(game, notched);
     const said = [];
-    for (const p of phones) {
-      const where = `${p.width} x ${p.height}`;
-      const phone = await Phone.attach(game, p);
-      const open = async (query) => {
-        await game.open(query, { ...p, start: false });
-        await phone.screen(90);  // held sideways, or the page asks to turn it
-        await game.start();
-      };
-      // The menu where a notch cuts in; the HUD on every phone.
-      const screens = p.insets ? ['menu', 'ride'] : ['ride'];
-      for (const name of screens) {
-        await open(name === 'menu' ? kQuiet : kQuiet + '&scene=1');
-        const s = name === 'menu'
-          ? await menuShown(game)
-          : await game.until(`${where}: the running HUD`, (st) => st.scene === 'ride' && controller(st).shuru_kar_dia &&
-            st.gui.some((i) => i.kind === 'button'), 60000);  // the countdown's 6 s at a loaded machine's frame rate
-        const shown = await onPhone(game, s, p);
-        checkScreen(`${where}, ${name}`, name === 'menu' ? s.ui.filter((i) => !i.world_space) : s.gui, shown);
-        await phone.screenshot(path.join(shots, `phone-${name}-${p.width}x${p.height}.png`));
-        said.push(`${where} ${name}: ${shown.k.toFixed(2)} pixels a point, safe area ${shown.safe.map(Math.round).join(' ')}`);
+    const look = async (name, p, s) => {
+      const where = `${p.width} x ${p.height}${phone.angle === 270 ? ' turned round' : ''}`;
+      const shown = await onPhone(game, s, p, phone.insetsNow());
+      checkScreen(`${where}, ${name}`, name === 'menu' ? s.ui.filter((i) => !i.world_space) : s.gui, shown);
+      await phone.screenshot(path.join(shots, `phone-${name}-${p.width}x${p.height}-${phone.angle}.png`));
+      said.push(`${where} ${name}: ${shown.k.toFixed(2)} pixels a point, safe area ${shown.safe.map(Math.round).join(' ')}`);
+    };
+    for (const name of ['menu', 'ride']) {
+      await game.open(name === 'menu' ? kQuiet : kQuiet + '&scene=1', { ...notched, start: false });
+      await phone.screen(90);  // held sideways, or the page asks to turn it
+      await game.start();
+      if (name === 'menu') {
+        await look(name, notched, await menuShown(game));
+        continue;
       }
-      await phone.cdp.detach();
+      await game.until('the running HUD', (st) => st.scene === 'ride' && controller(st).shuru_kar_dia &&
+        st.gui.some((i) => i.kind === 'button'), 60000);  // the countdown's 6 s at a loaded machine's frame rate
+      for (const p of phones) {
+        await phone.use(p);
+        await look(name, p, await screenTaken(game));
+      }
+      await phone.use(notched);
+      await phone.screen(270);
+      await look(name, notched, await screenTaken(game));
     }
     return said.join('; ');
   },
