@@ -480,7 +480,7 @@ def draw_success(p, w, h, recipe):
         rr = r * (0.5 if i % 2 == 0 else 0.22)
         star.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
     p.poly(star, fill=col("white"))
-    top, step, size = (0.375, 0.062, 0.85) if board else (0.66, 0.1, 1)
+    top, step, size = (0.37, 0.07, 0.85) if board else (0.66, 0.1, 1)
     for i, line in enumerate(recipe["lines"]):
         p.fit_text((w / 2, h * (top + i * step)), line, w * (0.15 if i == 0 else 0.1) * size, w * 0.88,
                    fill="gold" if i == 0 else "white", edge="ink", edge_w=w * 0.012)

@@ -165,15 +165,17 @@ class Hud {
     if (control(at({1070, 540, 90, 80}, a), c_.resume, controller::kResumeButton)) c_.on_resume_control();
   }
 
-  // The success picture with the run's results on its lower board.
+  // The success picture with the run's results in the middle of its lower board.
   void success() {
+    constexpr float kBoardTop = 456, kBoardHeight = 312;  // where the picture draws the board
     twice({320, 0, 640, 800}, {0, 0, 640, 800}, c_.successs);
+    const float y = kBoardTop + (kBoardHeight - results_height()) / 2;
     for (int e = 0; e < (c_.mood ? 2 : 1); ++e) {
       auto place = [&](Rect simple) {
         return c_.mood ? eye({simple.x - 320, simple.y, simple.width, simple.height}, e)
                        : at(simple, CanvasFit::kCentre);
       };
-      results(place, 370, 910, 480);
+      results(place, 370, 910, y);
     }
   }
 
@@ -231,6 +233,15 @@ class Hud {
     g_.label(eye(left, 1), text, style);
   }
 
+  static constexpr float kResultRow = 56;  // from one row of the results to the next
+
+  // How tall the results stand: their rows, and NEW BEST below them.
+  float results_height() const {
+    const bool flags = c_.mode == MissionKind::RedFlags || c_.mode == MissionKind::BlueFlags;
+    const int rows = 2 + (flags ? 1 : 0) + (ended_by(c_.khatam_wajah).empty() ? 0 : 1);
+    return rows * kResultRow + (c_.naya_record ? kResultRow : 0);
+  }
+
   // The run's results in rows between x0 and x1 from y down, placed by `place`: the distance, the
   // best, the flags of a flag mission, what ended a failed run, and NEW BEST when it was raised.
   template <class Place>
@@ -239,7 +250,7 @@ class Hud {
     auto row = [&](std::string_view name, std::string_view value) {
       g_.label(place({x0, y, w * 0.45f, 50}), name, c_.natija_label);
       g_.label(place({x0 + w * 0.45f, y, w * 0.55f, 50}), value, c_.natija_value);
-      y += 56;
+      y += kResultRow;
     };
     row("DISTANCE", Line().fixed(c_.natija_dis, 1).text(" Km").view());
     row("BEST", Line().fixed(c_.natija_best, 1).text(" Km").view());
@@ -255,7 +266,7 @@ class Hud {
     }
     if (std::string_view end = ended_by(c_.khatam_wajah); !end.empty()) {
       g_.label(place({x0, y, w, 50}), end, c_.natija_end);
-      y += 56;
+      y += kResultRow;
     }
     if (c_.naya_record) g_.label(place({x0, y + 4, w, 50}), "NEW BEST", c_.natija_new);
   }

@@ -428,6 +428,41 @@ TEST_F(Hud, EndScreensShowTheRunsResults) {
   }
 }
 
+// The complete screen's results stand in the middle of its picture's lower board (y 456 to 768 at
+// 1280 x 800), however many rows they take.
+TEST_F(Hud, CompleteScreensResultsStandInTheMiddleOfTheBoard) {
+  struct Case {
+    const char* what;
+    uint64_t seed;  // 3 a distance mission, 9 a red one
+    float best;     // stored before the run
+    size_t texts;   // the results' texts
+  };
+  const Case cases[] = {
+      {"a distance mission", 3, 5, 4},
+      {"a flag mission", 9, 5, 6},
+      {"a new best", 3, 0.1f, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_ride(ride(c.seed, 1, false));
+    t->engine().prefs().set_float("best", c.best);
+    ride_to_go();
+    ctl().dis = 0.3f;
+    ctl().start_sequence("kuta_jeet_gya");
+    gui_passes();
+    float top = 1e9f, bottom = -1e9f;
+    size_t texts = 0;
+    for (const auto& item : t->engine().gui().draw_list().items)
+      if (item.kind == GuiDrawItem::Kind::Label && style_name(ctl(), item.style).starts_with("natija")) {
+        top = std::min(top, item.rect.y);
+        bottom = std::max(bottom, item.rect.y + item.rect.height);
+        ++texts;
+      }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_NEAR((top + bottom) / 2, 612, 4) << "from " << top << " to " << bottom;
+  }
+}
+
 // The VR HUD belongs to the riding screen: hidden under the pause and end screens, so no stale
 // values float over the faded view after a crash.
 TEST_F(Hud, VrHudShowsOnlyWhileRiding) {
