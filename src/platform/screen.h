@@ -19,7 +19,7 @@ class Screen {
   virtual Rect safe_area() const = 0;
   // The parts of the screen each seen as a screen of its own, where an SDK places its views
   // (pixels, y down): the safe area, or while a stereo camera shows the screen in each eye, each
-  // eye's part, the left first.
+  // eye's part of it, the left first.
   virtual std::vector<Rect> views() const = 0;
   // Seconds before the screen dims; kNeverSleep keeps it on.
   static constexpr int kNeverSleep = -1;

@@ -274,6 +274,8 @@ class Window {
     t_.frames(1);
     const Screen& s = engine().screen();
     const std::vector<Rect> views = s.views();
+    for (const Rect& v : views)
+      EXPECT_TRUE(inside(v, s.safe_area())) << "a view at " << describe(v) << " inside the safe area";
     std::vector<Rect> banners;
     for (const OnScreenAd& ad : sandbox_->on_screen()) {
       if (ad.full_screen) continue;

@@ -1,5 +1,6 @@
 #include "engine/core/screen_service.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -33,8 +34,15 @@ Rect ScreenService::safe_area() const {
 }
 
 std::vector<Rect> ScreenService::views() const {
+  const Rect safe = safe_area();
   std::vector<Rect> v = views_ ? views_() : std::vector<Rect>{};
-  if (v.empty()) v.push_back(safe_area());
+  // An eye's part of the screen still has the notches and bars over it where they cut in.
+  for (Rect& r : v) {
+    const float x0 = std::max(r.x, safe.x), y0 = std::max(r.y, safe.y);
+    const float x1 = std::min(r.x_max(), safe.x_max()), y1 = std::min(r.y_max(), safe.y_max());
+    r = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : r;
+  }
+  if (v.empty()) v.push_back(safe);
   return v;
 }
 
