@@ -358,10 +358,13 @@ TEST_F(RenderScene, ABackdropGivesWayToWhatItMeetsYetStaysInFrontOfTheSky) {
 }
 
 TEST_F(RenderScene, APictureOnTheGpuLetsGoOfItsPixelsAndStillDrawsFlatAndOnAMesh) {
-  auto picture = std::make_shared<Texture>();
-  picture->width = picture->height = 64;
-  picture->rgba.assign(64 * 64 * 4, 255);
-  for (size_t i = 0; i < picture->rgba.size(); i += 4) picture->rgba[i] = picture->rgba[i + 2] = 0;  // green
+  PixelImage green;
+  green.width = green.height = 64;
+  green.rgba.assign(64 * 64 * 4, 255);
+  for (size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i] = green.rgba[i + 2] = 0;
+  ASSERT_TRUE(write_png(green, h.t().assets_dir() / "green.png"));
+  auto picture = h.t().engine().assets().load<Texture>("green.png");
+  ASSERT_TRUE(picture);
   // Flat at its own size first, then shrunk (which needs mipmaps), then on a mesh in the 3D view.
   float size = 64;
   h.renderer().set_canvas_layer([&](Canvas2D& c, const LayerContext&) {

@@ -67,6 +67,17 @@ std::shared_ptr<Asset> AssetCache::load(const std::type_info& type, std::string_
   return asset;
 }
 
+std::shared_ptr<Asset> AssetCache::read_again(const std::type_info& type, std::string_view path) {
+  auto found = readers_.find(type);
+  auto asset = make(found == readers_.end() ? nullptr : &found->second, std::string(path));
+  if (!asset) {
+    log_.error("Cannot read asset \"" + std::string(path) + "\" again: " + last_error_);
+    return nullptr;
+  }
+  asset->set_path(std::string(path));
+  return asset;
+}
+
 std::shared_ptr<Asset> AssetCache::make(const AssetReader* reader, const std::string& path) {
   constexpr std::string_view kBuiltin = "builtin:";
   if (reader && reader->builtin && path.starts_with(kBuiltin))

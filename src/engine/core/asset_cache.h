@@ -43,6 +43,14 @@ class AssetCache : public Assets {
   AssetCache(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {}
   std::shared_ptr<Asset> load(const std::type_info& type, std::string_view path) override;
   using Assets::load;
+  // The asset at `path` read again from its file and kept by no one, for a module that let go of
+  // what it holds (the renderer, a picture's pixels once they are on the GPU); nullptr and a logged
+  // error when it cannot be read now.
+  std::shared_ptr<Asset> read_again(const std::type_info& type, std::string_view path);
+  template <class T>
+  std::shared_ptr<T> read_again(std::string_view path) {
+    return std::dynamic_pointer_cast<T>(read_again(typeid(T), path));
+  }
   // Loads of `type` go to `reader` from now on.
   void add_reader(const std::type_info& type, AssetReader reader) { readers_[type] = std::move(reader); }
   // A scene load starts with fresh per-scene assets, so a run never sees the last run's fades.

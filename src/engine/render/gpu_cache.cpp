@@ -98,6 +98,10 @@ GLuint GpuCache::picture(const std::shared_ptr<Texture>& tex, bool shrunk) { ret
 
 namespace {
 
+bool complete(const Texture& t) {
+  return t.width > 0 && t.height > 0 && t.rgba.size() >= static_cast<size_t>(t.width) * t.height * 4;
+}
+
 void set_sampling(bool mipmapped, bool repeat) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -112,6 +116,7 @@ GLuint GpuCache::upload(const std::shared_ptr<Texture>& tex, bool mipmapped, boo
   auto it = textures_.find(tex.get());
   if (it != textures_.end() && !it->second.asset.expired()) {
     GpuTexture& known = it->second.gpu;
+    if (!known.name) return white_.id();
     if (mipmapped && !known.mipmapped) {
       // Now drawn small, or in the 3D view: the mipmaps come from the copy on the GPU.
       glBindTexture(GL_TEXTURE_2D, known.name.id());
@@ -121,17 +126,29 @@ GLuint GpuCache::upload(const std::shared_ptr<Texture>& tex, bool mipmapped, boo
     }
     return known.name.id();
   }
-  if (tex->width <= 0 || tex->height <= 0 || tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
-    return white_.id();
+  // A picture from a file let go of its pixels when it was first uploaded: they come from the file
+  // again, once, after the GPU copy went with its context.
+  const bool from_file = !tex->path().empty() && source_;
+  std::shared_ptr<Texture> again;
+  if (from_file && tex->rgba.empty()) {
+    again = source_(*tex);
+    if (!again || !complete(*again)) {
+      textures_[tex.get()] = {tex, {}};
+      return white_.id();
+    }
+  }
+  const Texture& pixels = again ? *again : *tex;
+  if (!complete(pixels)) return white_.id();
   gl::TextureName name = gl::make_texture();
   glBindTexture(GL_TEXTURE_2D, name.id());
   // Sampling first: with a filter that needs no mipmaps the driver makes room for one level only.
   set_sampling(mipmapped, repeat);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up top-first; the samplers flip v so (0, 0) stays the bottom-left corner.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.rgba.data());
   if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
-  std::vector<uint8_t>().swap(tex->rgba);
+  if (from_file) std::vector<uint8_t>().swap(tex->rgba);
   GLuint id = name.id();
   textures_[tex.get()] = {tex, {std::move(name), mipmapped}};
   return id;

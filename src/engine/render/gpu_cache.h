@@ -1,6 +1,7 @@
 // GPU copies of meshes and textures, made on first use and dropped once their asset is gone.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,12 +23,16 @@ struct GpuMesh {
   std::vector<Range> submeshes;
 };
 
-// Once a texture is on the GPU its pixels on the CPU are let go: nothing else reads them, and the
-// GPU copy lasts as long as the asset.
+// Once a picture read from a file is on the GPU its pixels on the CPU are let go: nothing else
+// reads them, and should the GPU copy go with its context, the file gives them back. A picture
+// made in code keeps its pixels.
 class GpuCache {
  public:
+  // The pixels of a picture that let go of them, read again from its file; null when they cannot
+  // be had (the picture is drawn white).
+  using PictureSource = std::function<std::shared_ptr<Texture>(const Texture& picture)>;
   // `instances` is the buffer of per-instance model matrices every mesh's vertex array reads.
-  explicit GpuCache(GLuint instances) : instance_buffer_(instances) {}
+  GpuCache(GLuint instances, PictureSource source) : instance_buffer_(instances), source_(std::move(source)) {}
   GpuMesh* mesh(const std::shared_ptr<Mesh>& mesh);
   // A texture for the 3D view, with mipmaps, repeating: seen at every distance and tiled.
   GLuint texture(const std::shared_ptr<Texture>& texture);
@@ -46,9 +51,10 @@ class GpuCache {
     G gpu;
   };
   GLuint instance_buffer_;
+  PictureSource source_;
   std::map<const Mesh*, Entry<Mesh, std::unique_ptr<GpuMesh>>> meshes_;
   struct GpuTexture {
-    gl::TextureName name;
+    gl::TextureName name;  // none: its pixels could not be had again, it is drawn white
     bool mipmapped = false;
   };
   GLuint upload(const std::shared_ptr<Texture>& texture, bool mipmapped, bool repeat);

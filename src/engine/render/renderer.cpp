@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/engine_core.h"
 #include "engine/core/file_write.h"
 #include "engine/core/log_service.h"
@@ -72,20 +73,56 @@ Renderer::Renderer(EngineCore& engine, Mode mode) : engine_(engine), mode_(mode)
 Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string& error) {
-  scene_ = std::make_unique<ScenePass>();
-  if (!scene_->init(error)) return false;
-  fonts_ = std::make_unique<FontAtlas>();
-  canvas_ = std::make_unique<Canvas2D>(scene_->cache(), *fonts_);
-  if (!canvas_->init(error)) return false;
-  if (!lens_.init(error)) return false;
-  // Every program is built: the driver may let go of its compiler's tables.
-  glReleaseShaderCompiler();
+  if (!make_gpu_objects(error)) return false;
   // Components that were already live before the renderer came.
   engine_.world().for_each_object([this](GameObject& o) {
     for (const auto& c : o.components())
       if (c->is_active_and_enabled()) on_component_active(*c);
   });
   return true;
+}
+
+bool Renderer::make_gpu_objects(std::string& error) {
+  drop_gpu_objects();
+  auto scene = std::make_unique<ScenePass>();
+  if (!scene->init([this](const Texture& picture) { return read_picture_again(picture); }, error)) return false;
+  auto fonts = std::make_unique<FontAtlas>();
+  auto canvas = std::make_unique<Canvas2D>(scene->cache(), *fonts);
+  if (!canvas->init(error)) return false;
+  auto lens = std::make_unique<LensPass>();
+  if (!lens->init(error)) return false;
+  // Every program is built: the driver may let go of its compiler's tables.
+  glReleaseShaderCompiler();
+  scene_ = std::move(scene);
+  fonts_ = std::move(fonts);
+  canvas_ = std::move(canvas);
+  lens_ = std::move(lens);
+  return true;
+}
+
+void Renderer::drop_gpu_objects() {
+  // The canvas draws with the cache and the atlases: it goes first.
+  canvas_.reset();
+  fonts_.reset();
+  scene_.reset();
+  lens_.reset();
+  frame_ = gl::RenderTarget();
+  extra_ = gl::RenderTarget();
+  eyes_ = gl::RenderTarget();
+  passes_.clear();
+  drawing_ = false;
+  in_window_ = false;
+}
+
+std::shared_ptr<Texture> Renderer::read_picture_again(const Texture& picture) {
+  auto again = engine_.assets().read_again<Texture>(picture.path());
+  if (again && (again->width != picture.width || again->height != picture.height)) {
+    engine_.log().error("The picture \"" + picture.path() + "\" is " + std::to_string(again->width) + "x" +
+                        std::to_string(again->height) + " now, not " + std::to_string(picture.width) + "x" +
+                        std::to_string(picture.height) + ": it is drawn white");
+    return nullptr;
+  }
+  return again;
 }
 
 void Renderer::on_component_active(Component& c) {
@@ -167,8 +204,11 @@ Lighting Renderer::lighting() const {
 void Renderer::render() {
   passes_.clear();
   stats_ = {};
-  drawing_ = mode_ == Mode::EveryFrame || !capture_scales_.empty();
-  if (!drawing_) return;
+  drawing_ = has_gpu_objects() && (mode_ == Mode::EveryFrame || !capture_scales_.empty());
+  if (!drawing_) {
+    capture_scales_.clear();  // none can be kept without a context
+    return;
+  }
   scene_->cache().collect();
   fonts_->collect();
   int w = std::max(1, engine_.screen().width()), h = std::max(1, engine_.screen().height());
@@ -324,8 +364,8 @@ void Renderer::draw_stereo(Camera& cam, StereoCamera& stereo, Pass& pass, const 
   if (lens) {
     bind_target(pass);
     for (int e = 0; e < 2; ++e) {
-      lens_.draw(eyes_.color_texture(), e * 0.5f, e * 0.5f + 0.5f, vx + e * ew, vy, ew, vh, stereo.distortion_k1,
-                 stereo.distortion_k2);
+      lens_->draw(eyes_.color_texture(), e * 0.5f, e * 0.5f + 0.5f, vx + e * ew, vy, ew, vh, stereo.distortion_k1,
+                  stereo.distortion_k2);
       ++counts.draw_calls;
     }
   }

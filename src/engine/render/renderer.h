@@ -102,6 +102,15 @@ class Renderer : public EngineSystem {
   const FrameStats& stats() const { return stats_; }
   Mode mode() const { return mode_; }
 
+  // Every GL object the renderer draws with (programs, buffers, vertex arrays, pictures, glyph
+  // atlases, targets) goes with its context: a phone's browser takes a page's WebGL context away
+  // under memory pressure or a driver reset. Dropped, nothing is drawn. Made again, they come
+  // from what the engine still holds: meshes and fonts as loaded, pictures read again from their
+  // files. False with the reason when the shaders cannot be built, and nothing is drawn then.
+  void drop_gpu_objects();
+  bool make_gpu_objects(std::string& error);
+  bool has_gpu_objects() const { return canvas_ != nullptr; }
+
  private:
   Renderer(EngineCore& engine, Mode mode);
   bool init(std::string& error);
@@ -129,6 +138,8 @@ class Renderer : public EngineSystem {
   void draw_overlays(const LayerContext& ctx);
   Lighting lighting() const;
   PixelImage read_back(const gl::RenderTarget& target) const;
+  // The pixels of a picture that let go of them, from its file, once its GPU copy went.
+  std::shared_ptr<Texture> read_picture_again(const Texture& picture);
   StereoCamera* stereo_of(const Camera& camera) const;
 
   EngineCore& engine_;
@@ -136,7 +147,7 @@ class Renderer : public EngineSystem {
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<FontAtlas> fonts_;
   std::unique_ptr<Canvas2D> canvas_;
-  LensPass lens_;
+  std::unique_ptr<LensPass> lens_;
   gl::RenderTarget window_;  // the window's framebuffer, while frames can go straight into it
   gl::RenderTarget frame_;   // what the window shows, when it cannot
   gl::RenderTarget extra_;   // a capture at another scale

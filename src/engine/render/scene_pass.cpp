@@ -84,7 +84,7 @@ constexpr float kBackdropPush = 2 * 4.0f / 65535.0f;
 
 void delete_sampler(GLuint id) { glDeleteSamplers(1, &id); }
 
-bool ScenePass::init(std::string& error) {
+bool ScenePass::init(GpuCache::PictureSource pictures, std::string& error) {
   for (bool textured : {false, true}) {
     const std::string define = textured ? "#define TEXTURED\n" : "";
     MeshProgram& m = programs_[textured ? 1 : 0];
@@ -110,7 +110,7 @@ bool ScenePass::init(std::string& error) {
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   instance_buffer_ = gl::make_buffer();
-  cache_ = std::make_unique<GpuCache>(instance_buffer_.id());
+  cache_ = std::make_unique<GpuCache>(instance_buffer_.id(), std::move(pictures));
   cache_->init_white();
   default_material_.color = {0.8f, 0.8f, 0.8f, 1};
   return true;

@@ -65,7 +65,8 @@ struct PassCounts {
 class ScenePass {
  public:
   ScenePass() = default;
-  bool init(std::string& error);
+  // `pictures` gives back the pixels of pictures that let go of them (GpuCache).
+  bool init(GpuCache::PictureSource pictures, std::string& error);
   // Finds what the view can show and uploads its instance matrices.
   void prepare(const std::vector<MeshRenderer*>& renderers, const CullView& view, PassCounts& counts);
   // Clears the eye's viewport as the camera asks and draws what prepare found.
