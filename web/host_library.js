@@ -1,7 +1,7 @@
 // The browser side of the web host (src/engine/host/web_host.cpp): the data folder in the
 // browser's persistent storage, the game's files as the page streams them, links in a new tab,
-// the phone's device motion and touches, the screen kept on, and what the host tells the page and
-// the page the host (page.js).
+// the phone's device motion and touches, the page hidden and shown, the screen kept on, and what
+// the host tells the page and the page the host (page.js).
 mergeInto(LibraryManager.library, {
   // A touch screen, known before the first finger: the game hints at touch steering, not keys.
   sw_web_has_touch_screen: function () {
@@ -162,14 +162,28 @@ mergeInto(LibraryManager.library, {
   },
 
   // control(context, what, value): what 0 is the back key, 1 the portrait cover (value 1 up,
-  // 0 down). The page gets { back(), cover(on) }, or null when the game has ended.
+  // 0 down), 2 the WebGL context (1 lost, 0 back), 3 the page (1 hidden, 0 shown). The page gets
+  // { back(), cover(on), graphics(lost) }, or null when the game has ended; the page's
+  // visibility goes to the host from here, at once (a hidden page's frames stop).
+  $SwControls: { send: null, listening: false },
+  sw_web_expose_controls__deps: ['$SwControls'],
   sw_web_expose_controls: function (control, context) {
+    var c = SwControls;
     var hook = Module['onHostControls'];
+    c.send = control
+      ? function (what, value) {
+          {{{ makeDynCall('viii', 'control') }}}(context, what, value);
+        }
+      : null;
+    if (!c.listening) {
+      c.listening = true;
+      document.addEventListener('visibilitychange', function () {
+        if (c.send) c.send(3, document.hidden ? 1 : 0);
+      });
+    }
     if (!hook) return;
     if (!control) return hook(null);
-    var send = function (what, value) {
-      {{{ makeDynCall('viii', 'control') }}}(context, what, value);
-    };
+    var send = c.send;
     hook({
       back: function () {
         send(0, 0);
@@ -177,35 +191,45 @@ mergeInto(LibraryManager.library, {
       cover: function (on) {
         send(1, on ? 1 : 0);
       },
+      graphics: function (lost) {
+        send(2, lost ? 1 : 0);
+      },
     });
   },
 
-  // The screen stays on while the game asks (a ride steered by tilt alone has no touches). The
-  // browser lets the lock go whenever the page is hidden; it is taken again on its return.
-  $SwWakeLock: { wanted: false, lock: null, listening: false },
+  // The screen stays on while the host asks, while a ride runs (one steered by tilt alone has no
+  // touches). The browser lets the lock go whenever the page is hidden; it is taken again on its
+  // return if still asked for. One request at a time.
+  $SwWakeLock: { wanted: false, lock: null, asking: false, listening: false },
   sw_web_keep_screen_on__deps: ['$SwWakeLock'],
   sw_web_keep_screen_on: function (on) {
     var w = SwWakeLock;
     w.wanted = !!on;
     if (!navigator.wakeLock) return;
     var take = function () {
-      if (!w.wanted || w.lock || document.hidden) return;
+      if (!w.wanted || w.lock || w.asking || document.hidden) return;
+      w.asking = true;
       navigator.wakeLock.request('screen').then(
         function (lock) {
+          w.asking = false;
+          if (!w.wanted) return lock.release().catch(function () {});
           w.lock = lock;
           lock.addEventListener('release', function () {
-            w.lock = null;
+            if (w.lock === lock) w.lock = null;
           });
-          if (!w.wanted) lock.release();
         },
-        function () {}  // refused (a policy, a battery saver): the screen may dim
+        function () {
+          w.asking = false;  // refused (a policy, a battery saver): the screen may dim
+        }
       );
     };
     if (!w.listening) {
       w.listening = true;
       document.addEventListener('visibilitychange', take);
     }
-    if (w.wanted) take();
-    else if (w.lock) w.lock.release();
+    if (w.wanted) return take();
+    var held = w.lock;
+    w.lock = null;
+    if (held) held.release().catch(function () {});
   },
 });

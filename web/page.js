@@ -4,8 +4,9 @@
 // when the player taps it. That tap is what browsers wait for before they play sound, go
 // fullscreen, turn the screen to landscape or (iOS) give the page the motion sensors. The page
 // covers the game while a phone is held upright, makes the browser's back the game's back key,
-// keeps the game for offline play (sw.js) and says on the page what went wrong when the game
-// cannot start or go on. window.slopewood tells tests and the console how the game is doing.
+// asks for fullscreen again on the tap after it was left, keeps the game through a lost WebGL
+// context, keeps the game for offline play (sw.js) and says on the page what went wrong when the
+// game cannot start or go on. window.slopewood tells tests and the console how the game is doing.
 'use strict';
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -14,6 +15,7 @@
   const message = $('message');
   const messageText = $('message-text');
   const messageButton = $('message-button');
+  const messageOther = $('message-other');
   const startScreen = $('start');
   const startProgress = $('start-progress');
   const turnScreen = $('turn');
@@ -27,6 +29,7 @@
   const kWaitShownMs = 600;  // the note of a wait stays up this long after the game last asked
   const kRetryMs = [2000, 5000, 15000, 30000];  // the later packs tried again after these, then every 30 s
   const kTakeOverMs = 5000;  // a new build that was let take over has done so well within this
+  const kGraphicsWaitMs = 5000;  // a lost WebGL context the browser gives back comes well within this, once seen
   // A phone or tablet, whose pointer is a finger (a laptop's touch screen is not its main one):
   // the start tap goes fullscreen, upright it is asked to turn, and without motion sensors it
   // steers by touch.
@@ -46,6 +49,10 @@
   let controls = null;  // the host's { back(), cover(on) } while the game runs
   let audio = null;  // the Web Audio context the start tap unlocked, which the game plays through
   let sensors = Promise.resolve(null);  // what steers: 'motion', or touch when 'refused' or 'none'
+  let fullscreenWanted = false;  // the start tap went fullscreen: a tap after leaving it asks again
+  let fullscreenAsking = false;  // a request is on its way
+  let graphicsWait = null;  // the timer of the note for a lost WebGL context not given back
+  let graphicsShown = '';  // what the page shows of it: 'status' while it waits, 'note' after
 
   const api = (window.slopewood = {
     phase: 'loading',    // loading, ready (loaded, waiting for the start tap), running, stopped (the game quit) or failed
@@ -56,6 +63,7 @@
     storage: null,       // 'persistent', or 'memory' when the browser refused its storage
     sensors: null,       // 'motion', or 'refused' or 'none' (touch steering), once known on a touch device
     covered: false,      // the turn-your-phone screen is up
+    graphics: null,      // 'lost' while the WebGL context is away, 'restored' once it came back
     offline: null,       // 'ready' once this build plays with no network, 'unsupported', 'failed'
     build: build && build.id,  // this build's name
     update: null,        // a newer build on the server: 'next' (for the next start) or 'refused' (half published)
@@ -69,13 +77,24 @@
     arguments: [],       // the game's command line, from the address
   });
 
-  function showMessage(text, buttonText, action) {
+  // A line break in `text` starts a paragraph; `other`: a second choice beside the first,
+  // [text, action].
+  function showMessage(text, buttonText, action, other) {
     status.hidden = true;
     startScreen.hidden = true;
-    messageText.textContent = text;
+    messageText.replaceChildren(
+      ...text.split('\n').map((line) => {
+        const paragraph = document.createElement('span');
+        paragraph.textContent = line;
+        return paragraph;
+      })
+    );
     messageButton.hidden = !buttonText;
     messageButton.textContent = buttonText || '';
     messageButton.onclick = action || null;
+    messageOther.hidden = !other;
+    messageOther.textContent = other ? other[0] : '';
+    messageOther.onclick = other ? other[1] : null;
     message.hidden = false;
   }
 
@@ -382,13 +401,39 @@
     while (!assetsReady(first)) await new Promise((ok) => setTimeout(ok, 200));
     const why = await sensors;
     if (why === 'motion' || !why) return run();
-    // Without motion the phone steers by touch: the player reads how before the game starts.
-    const reason =
-      why === 'refused'
-        ? 'Motion sensors are turned off for this page, so tilting the phone does not steer.'
-        : 'This device gives the page no motion sensors, so tilting it does not steer.';
-    const how = 'Touch and hold the left or right half of the screen to steer instead; VR mode cannot follow your head.';
-    showMessage(`${reason} ${how}`, 'Play', () => {
+    showMotionNote(why, false);
+  }
+
+  // Without motion the phone steers by touch: the player reads how before the game starts, and,
+  // where the page was refused the sensors, how to let it have them again, with a "Try again"
+  // that asks once more where the browser lets a page ask (iOS from a tap, until it is refused;
+  // then only a reload asks again) and looks for a reading (Chrome, after its site settings).
+  function showMotionNote(why, again) {
+    const refused = why === 'refused';
+    const reason = refused
+      ? `Motion sensors are ${again ? 'still ' : ''}turned off for this page, so tilting the phone does not steer.`
+      : 'This device gives the page no motion sensors, so tilting it does not steer.';
+    const back = refused
+      ? '\nTo steer by tilting: on an iPhone or iPad, tap Try again and allow motion (not asked? Reload the page ' +
+        "and allow it then). In Chrome, allow motion sensors in the site's settings (the icon beside the address), " +
+        'then tap Try again.'
+      : '';
+    const how = '\nTouch and hold the left or right half of the screen to steer meanwhile; VR mode cannot follow your head.';
+    const play = () => {
+      message.hidden = true;
+      run();
+    };
+    showMessage(`${reason}${back}${how}`, 'Play', play, refused ? ['Try again', askForMotionAgain] : null);
+  }
+
+  // The note's "Try again": asked inside the tap, as iOS needs.
+  function askForMotionAgain() {
+    if (messageOther.disabled) return;
+    messageOther.disabled = true;
+    sensors = checkSensors(askForMotion());
+    sensors.then((why) => {
+      messageOther.disabled = false;
+      if (why !== 'motion') return showMotionNote(why, true);
       message.hidden = true;
       run();
     });
@@ -419,6 +464,7 @@
     const root = document.documentElement;
     const request = root.requestFullscreen || root.webkitRequestFullscreen;
     if (!request) return;  // an iPhone has none for pages
+    fullscreenWanted = true;
     let entered;
     try {
       entered = request.call(root, { navigationUI: 'hide' });
@@ -426,9 +472,26 @@
       return;
     }
     // Where the browser allows it (fullscreen on Android), the screen stays in landscape.
+    fullscreenAsking = true;
     Promise.resolve(entered)
       .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-      .catch(() => {});
+      .catch(() => {})
+      .then(() => (fullscreenAsking = false));
+  }
+
+  // Fullscreen left (Android's back does it, or a swipe) is asked for again by the next tap in
+  // the page, the landscape lock with it: once a tap, and never while a request is on its way.
+  // The end of a touch is what lets a page ask.
+  function keepFullscreen() {
+    document.addEventListener(
+      'touchend',
+      () => {
+        if (!fullscreenWanted || fullscreenAsking || document.fullscreenElement || document.webkitFullscreenElement)
+          return;
+        enterFullscreen();
+      },
+      { capture: true, passive: true }
+    );
   }
 
   // iOS asks the player before a page may read the motion and orientation sensors.
@@ -445,7 +508,7 @@
   // Whether tilting can steer: refused (iOS asks the player), or no reading with gravity in it
   // soon after the start tap (a device without the sensors, or a browser that keeps them).
   async function checkSensors(answer) {
-    const found =
+    let found =
       (await answer) === 'denied'
         ? 'refused'
         : await new Promise((done) => {
@@ -461,8 +524,18 @@
               done('none');
             }, kSensorWaitMs);
           });
-    if (!api.sensors) api.sensors = found;
+    // Chrome sends nothing when its site settings block the sensors, and says so when asked.
+    if (found === 'none' && (await sensorsBlocked())) found = 'refused';
+    if (api.sensors !== 'motion') api.sensors = found;
     return found;
+  }
+
+  async function sensorsBlocked() {
+    try {
+      return navigator.permissions && (await navigator.permissions.query({ name: 'accelerometer' })).state === 'denied';
+    } catch (e) {
+      return false;  // a browser that knows no such permission
+    }
   }
 
   // A phone held upright gets the turn-your-phone screen; the game pauses beneath it.
@@ -472,6 +545,52 @@
     api.covered = covered;
     turnScreen.hidden = !covered;
     controls.cover(covered);
+  }
+
+  // Phones take a page's WebGL context away (memory pressure, a driver reset, the app in the
+  // background). Asked to, the browser gives it back: the ride pauses meanwhile and the game makes
+  // its graphics again when it comes. Should it not come while the page is seen, the page says so
+  // and offers to reload (the preferences are stored already).
+  function keepGraphics() {
+    canvas.addEventListener('webglcontextlost', (e) => {
+      e.preventDefault();
+      api.graphics = 'lost';
+      if (controls) controls.graphics(true);
+      if (!graphicsShown && status.hidden && api.phase === 'running') {
+        graphicsShown = 'status';
+        $('status-bar').hidden = true;
+        $('status-text').textContent = 'Getting the graphics back…';
+        status.hidden = false;
+      }
+      waitForGraphics();
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      api.graphics = 'restored';
+      clearTimeout(graphicsWait);
+      graphicsWait = null;
+      if (graphicsShown === 'status') status.hidden = true;
+      if (graphicsShown === 'note') message.hidden = true;
+      graphicsShown = '';
+      if (controls) controls.graphics(false);
+    });
+    document.addEventListener('visibilitychange', waitForGraphics);
+  }
+
+  // The wait for a lost context counts while the page is seen.
+  function waitForGraphics() {
+    clearTimeout(graphicsWait);
+    graphicsWait = null;
+    if (api.graphics !== 'lost' || document.hidden) return;
+    graphicsWait = setTimeout(() => {
+      if (api.graphics !== 'lost' || api.phase === 'failed' || api.phase === 'stopped') return;
+      graphicsShown = 'note';
+      showMessage(
+        'The browser took away the graphics Slopewood draws with and has not given them back. ' +
+          'Your settings and best rides are saved: reload the page to play on.',
+        'Reload',
+        () => location.reload()
+      );
+    }, kGraphicsWaitMs);
   }
 
   window.addEventListener('popstate', () => {
@@ -539,6 +658,7 @@
           turnScreen.hidden = true;
           return;
         }
+        if (api.graphics === 'lost') given.graphics(true);
         updateCover();
       },
     };
@@ -687,6 +807,8 @@
     return;
   }
   const addressArguments = (api.arguments = argumentsFromAddress());
+  keepGraphics();
+  keepFullscreen();
   showStart();
   showAddressNotes();
   downloadAll();

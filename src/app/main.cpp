@@ -22,6 +22,9 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/core/world.h"
 #include "engine/host/web_host.h"
+#include "game/object_names.h"
+#include "platform/ref.h"
+#include "ride/controller.h"
 #endif
 #include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
@@ -53,6 +56,19 @@ struct Game {
 constexpr bool kInBrowser = true;
 #else
 constexpr bool kInBrowser = false;
+#endif
+
+#ifdef __EMSCRIPTEN__
+// Whether a ride runs now, from its countdown to its outcome and not paused; `run` keeps the
+// ride's controller between calls, found again in each new ride.
+bool ride_running(sw::Engine& engine, sw::Ref<sw::controller>& run) {
+  if (engine.world().active_index() == 0) return false;  // the menu
+  if (!run) {
+    sw::GameObject* player = engine.world().find(sw::object_name::player);
+    run = player ? player->get_component<sw::controller>() : nullptr;
+  }
+  return run && sw::is_running(run->phase());
+}
 #endif
 
 // A window when one is wanted and a display is there; null (headless) otherwise.
@@ -207,7 +223,9 @@ int start(int argc, char** argv) {
     sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
 #ifdef __EMSCRIPTEN__
     // The menu, the first scene, takes the back key as a question to quit, not as a pause.
-    sw::BrowserOptions browser{.back_key_pauses = [&engine] { return engine.world().active_index() != 0; }};
+    sw::BrowserOptions browser{
+        .back_key_pauses = [&engine] { return engine.world().active_index() != 0; },
+        .ride_running = [&engine, run = sw::Ref<sw::controller>()]() mutable { return ride_running(engine, run); }};
     sw::run_in_browser(engine, plan, *game->window, *game->renderer, game, std::move(browser));
     return 0;
 #else

@@ -10,6 +10,7 @@ const phoneChecks = require('./phone.js').checks;
 const addressChecks = require('./address.js').checks;
 const siteChecks = require('./site.js').checks;
 const storageChecks = require('./storage.js').checks;
+const { checks: phonePageChecks, fakeScreenLock, screenHeld } = require('./phone_page.js');
 
 // Holds a steering key for a while; returns how far the rider moved across the slope.
 async function steer(game, key) {
@@ -24,6 +25,7 @@ const checks = {
   ...addressChecks,
   ...siteChecks,
   ...storageChecks,
+  ...phonePageChecks,
 
   // The menu draws on a canvas that fills the page, its pixels the page's times a ratio of at most
   // the device's and 2, 1.5 megapixels at most (one pixel a page pixel at least), and follows the
@@ -187,13 +189,17 @@ const checks = {
   },
 
   // The built-in player rides a mission to its end in the page: the run's analytics and best
-  // distance land in the browser's storage.
+  // distance land in the browser's storage. The screen kept on for the ride is let go at its
+  // outcome and taken again for the next.
   async mission(game, shots) {
+    await game.page.evaluateOnNewDocument(fakeScreenLock);
     await game.open('?seed=3&ads=fill=0&autopilot', { width: 480, height: 300 });
     await game.started();
     const done = await game.until('the mission complete', (s) => s.scene === 'ride' && component(s, 'Player', 'controller').fields.iscomplete, 180000);
+    await screenHeld(game, 0, 'the mission complete');
     await game.screenshot(path.join(shots, 'complete.png'));
     await game.until('the next level', (s) => s.statics['controller.level'] === 2, 20000);
+    await screenHeld(game, 1, 'the next ride');
     const end = Date.now() + 10000;
     let analytics = '';
     while (!/LevelCompleted/.test(analytics) && Date.now() < end) {

@@ -455,7 +455,7 @@ const checks = {
     await game.open(`${kQuiet}&scene=1&set=mudu=0&set=sound=1`, kPhone);
     await game.page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
     const text = await game.message();
-    assert.match(text, /turned off.*Touch and hold the left or right half/);
+    assert.match(text, /turned off.*Touch and hold the left or right half/s);
     assert.equal(await game.page.evaluate(() => slopewood.sensors), 'refused');
     await game.screenshot(path.join(shots, 'phone-note.png'));
     await game.page.tap('#message-button');
@@ -596,4 +596,4 @@ const checks = {
   },
 };
 
-module.exports = { checks, Phone };
+module.exports = { checks, Phone, controller, resumeButton, menuButton, isVisible };

@@ -24,6 +24,7 @@
 #include "engine/host/pixel_budget.h"
 #include "engine/host/sdl_input.h"
 #include "engine/host/window_frames.h"
+#include "engine/render/renderer.h"
 
 // web/host_library.js
 extern "C" {
@@ -74,7 +75,9 @@ constexpr int kTouchesATake = 16;
 constexpr const char* kCanvas = "#canvas";
 // The page's controls (sw_web_expose_controls).
 constexpr int kControlBack = 0;
-constexpr int kControlCover = 1;
+constexpr int kControlCover = 1;     // the portrait cover: 1 up, 0 down
+constexpr int kControlGraphics = 2;  // the WebGL context: 1 lost, 0 back
+constexpr int kControlHidden = 3;    // the page: 1 hidden, 0 shown
 
 // The canvas's drawing buffer: its real size, and its pixels a CSS pixel (that size over the size
 // the page lays it out at), whatever sized it (the pixel ratio, or less to spare a phone's GPU);
@@ -103,6 +106,7 @@ class BrowserRun {
       : owner_(std::move(owner)),
         engine_(engine),
         options_(std::move(options)),
+        renderer_(renderer),
         frames_(engine, plan, window, renderer),
         input_(engine.input()),
         touch_screen_(sw_web_has_touch_screen() != 0),
@@ -143,6 +147,7 @@ class BrowserRun {
 
   // One animation frame; false once the run is over (the page is told why).
   bool frame() {
+    if (over_) return false;
     bool going = false;
     const double now = emscripten_get_now();
     if (last_frame_ms_ > 0 && !frames_.held() && budget_.frame((now - last_frame_ms_) / 1000)) resize_ = true;
@@ -151,17 +156,21 @@ class BrowserRun {
     if (resize_) size_canvas();
     StandIns stand_ins = read_motion();
     read_screen();
+    in_frame_ = true;
     try {
       going = frames_.frame(stand_ins);
     } catch (const std::bad_alloc&) {
+      in_frame_ = false;
       return fatal("out of memory");
     } catch (const std::exception& e) {
+      in_frame_ = false;
       return fatal(e.what());
     }
-    // The cover's back key has had its frame: the next one is held.
-    if (hold_next_) {
-      hold_next_ = false;
-      hold(true);
+    in_frame_ = false;
+    // A hold asked for during the frame, once its back key has been seen.
+    if (hold_after_frame_) {
+      hold_after_frame_ = false;
+      update_hold();
     }
     keep_data();
     if (going && !shown_) {
@@ -172,7 +181,10 @@ class BrowserRun {
       scene_ = engine_.world().active_name();
       sw_web_page_event("scene", scene_.c_str());
     }
-    if (!going) sw_web_page_event("stopped", "");
+    if (!going) {
+      over_ = true;
+      sw_web_page_event("stopped", "");
+    }
     keep_screen_on();
     return going;
   }
@@ -202,24 +214,11 @@ class BrowserRun {
     }
   }
 
-  // A hidden page is an app that leaves. The focus goes to the address bar or the console too,
-  // which only lets the input go: keys let go there would otherwise stay down.
+  // The focus goes to the address bar or the console, which only lets the input go: keys let go
+  // there would otherwise stay down. A hidden page comes as the page's control (page_hidden),
+  // at once: its animation frames stop.
   void visibility(Uint8 event, double now) {
-    switch (event) {
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-      case SDL_WINDOWEVENT_MINIMIZED:
-        input_.release_all(now);
-        break;
-      case SDL_WINDOWEVENT_HIDDEN:
-        input_.release_all(now);
-        engine_.app().set_foreground(false);
-        break;
-      case SDL_WINDOWEVENT_SHOWN:
-        engine_.app().set_foreground(true);
-        break;
-      default:
-        break;
-    }
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED) input_.release_all(now);
   }
 
   // The phone's latest device motion into the input state, as its accelerometer and gyroscope;
@@ -272,8 +271,9 @@ class BrowserRun {
             {"steps_down", budget_.steps_down()}};
   }
 
-  // While held no frame runs and the input is let go.
-  void hold(bool on) {
+  // The game is held while anything holds it: no frame runs and the input is let go.
+  void update_hold() {
+    const bool on = covered_ || hidden_ || graphics_lost_;
     if (on == frames_.held()) return;
     frames_.set_held(on);
     if (on) input_.release_all(engine_.clock().device_time());
@@ -297,34 +297,90 @@ class BrowserRun {
                                      static_cast<float>(i[2] * scale), static_cast<float>(i[3] * scale));
   }
 
+  // Pauses a running ride as the back key would, then holds the game. The key gets a frame of its
+  // own at once: a hidden page gets no more animation frames, and the pause must come first.
+  void pause_then_hold() {
+    if (!frames_.held() && options_.back_key_pauses && options_.back_key_pauses()) {
+      input_.tap_back_key();
+      if (in_frame_) {
+        hold_after_frame_ = true;
+        return;
+      }
+      frame();
+    }
+    update_hold();
+  }
+
   // The browser's back is the back key. The cover (the phone held upright) pauses the game as
   // the back key would, then holds it until the phone is turned back.
   static void control(void* self, int what, int value) {
     auto* run = static_cast<BrowserRun*>(self);
+    const bool on = value != 0;
     if (what == kControlBack) {
       run->input_.tap_back_key();
     } else if (what == kControlCover) {
-      bool on = value != 0;
       if (on == run->covered_) return;
       run->covered_ = on;
-      if (on && run->options_.back_key_pauses && run->options_.back_key_pauses()) {
-        run->input_.tap_back_key();
-        run->hold_next_ = true;  // one more frame lets the game see the key
-      } else {
-        run->hold_next_ = false;
-        run->hold(on);
-      }
+      if (on)
+        run->pause_then_hold();
+      else
+        run->update_hold();
+    } else if (what == kControlGraphics) {
+      run->graphics(on);
+    } else if (what == kControlHidden) {
+      run->page_hidden(on);
     }
   }
 
+  // A hidden page is the app leaving: a running ride pauses before it goes, and it stays paused
+  // under whatever its return brings (the app-open ad).
+  void page_hidden(bool hidden) {
+    if (hidden == hidden_ || over_) return;
+    if (hidden) {
+      hidden_ = true;
+      pause_then_hold();
+      engine_.app().set_foreground(false);
+    } else {
+      engine_.app().set_foreground(true);
+      hidden_ = false;
+      update_hold();
+    }
+    keep_screen_on();
+  }
+
+  // The browser took the WebGL context away (memory pressure, a driver reset): the ride pauses and
+  // the game waits, drawing nothing, until it is given back and every GL object is made again.
+  void graphics(bool lost) {
+    if (lost == graphics_lost_ || over_) return;
+    if (lost) {
+      engine_.log().warning("The page lost its WebGL context: the game waits for it to come back");
+      renderer_.drop_gpu_objects();
+      graphics_lost_ = true;
+      pause_then_hold();
+      return;
+    }
+    std::string error;
+    if (!renderer_.make_gpu_objects(error)) {
+      fatal("its graphics could not be made again (" + error + ")");
+      return;
+    }
+    engine_.log().info("The page has its WebGL context back");
+    graphics_lost_ = false;
+    update_hold();
+  }
+
+  // While a ride runs and the page is seen; let go otherwise (the browser also lets go of it
+  // itself when the page is hidden).
   void keep_screen_on() {
-    bool on = engine_.screen().sleep_timeout() == Screen::kNeverSleep;
+    bool on = !hidden_ && engine_.screen().sleep_timeout() == Screen::kNeverSleep &&
+              (!options_.ride_running || options_.ride_running());
     if (on == screen_on_) return;
     screen_on_ = on;
     sw_web_keep_screen_on(on ? 1 : 0);
   }
 
   bool fatal(const std::string& what) {
+    over_ = true;
     engine_.log().error("The game stopped: " + what);
     keep_data();
     sw_web_page_event("fatal", what.c_str());
@@ -352,6 +408,7 @@ class BrowserRun {
   std::shared_ptr<void> owner_;  // the engine, plan, window and renderer the frames below use
   Engine& engine_;
   const BrowserOptions options_;
+  Renderer& renderer_;
   WindowFrames frames_;
   SdlInput input_;
   PixelBudget budget_;              // how many pixels the canvas draws
@@ -365,7 +422,11 @@ class BrowserRun {
   std::string scene_;               // the scene the page was told of last
   bool shown_ = false;              // the first frame is on the page
   bool covered_ = false;            // the page's portrait cover is up
-  bool hold_next_ = false;          // hold the game from the next frame on
+  bool hidden_ = false;             // the page is hidden
+  bool graphics_lost_ = false;      // the WebGL context is gone, and the renderer's GL objects with it
+  bool in_frame_ = false;           // a frame runs now
+  bool hold_after_frame_ = false;   // hold the game once this frame is over
+  bool over_ = false;               // the run has ended, in whichever frame
   bool screen_on_ = false;          // the page was asked to keep the screen on
 };
 
