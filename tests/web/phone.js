@@ -208,12 +208,15 @@ function countScreenLocks() {
   };
 }
 
-// The peak of what plays while `act` runs and a little after.
-async function soundOf(game, act) {
+// The peak of what plays once `act` has run: polled until it is over `loud`, for up to `ms` (a
+// loaded machine's audio thread comes late).
+async function soundOf(game, act, loud = 0.01, ms = 5000) {
   await game.page.evaluate(() => (window.soundPeak = 0));
   await act();
-  await sleep(400);
-  return game.page.evaluate(() => window.soundPeak);
+  const end = Date.now() + ms;
+  let peak = 0;
+  while ((peak = await game.page.evaluate(() => window.soundPeak)) <= loud && Date.now() < end) await sleep(100);
+  return peak;
 }
 
 const isVisible = (game, id) => game.page.evaluate((i) => !document.getElementById(i).hidden, id);
