@@ -80,7 +80,17 @@ class GamePage {
       { timeout: 30000 }
     );
     if ((await shown.jsonValue()) !== 'start') return;
-    const box = await (await this.page.$('#start-button')).boundingBox();
+    // The start screen can show a frame before its button is laid out, or the page can reload
+    // under us (a new build taking over): look for the button until it has a place.
+    const end = Date.now() + 30000;
+    let box = null;
+    while (!box) {
+      const button = await this.page.$('#start-button').catch(() => null);
+      box = button && (await button.boundingBox().catch(() => null));
+      if (box) break;
+      if (Date.now() > end) throw new Error('the start screen showed no start button');
+      await sleep(100);
+    }
     const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
     if (this.touch) await this.page.touchscreen.tap(x, y);
     else await this.page.mouse.click(x, y);
