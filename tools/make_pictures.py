@@ -106,10 +106,10 @@ class Pic:
                         150)
         self.text(centre, txt, size, **kw)
 
-    def save(self, rel):
+    def save(self, rel, quantised=True):
         out = ROOT / rel
         out.parent.mkdir(parents=True, exist_ok=True)
-        save_image(self.img.resize((self.w, self.h), Image.LANCZOS), out)
+        save_image(self.img.resize((self.w, self.h), Image.LANCZOS), out, quantised)
 
 
 # --- pieces of the style -----------------------------------------------------------------
@@ -681,7 +681,7 @@ def draw(recipe):
 
 def main():
     for rel, recipe in SRC["pictures"].items():
-        draw(recipe).save(rel)
+        draw(recipe).save(rel, recipe.get("quantised", True))
     return 0
 
 
