@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "engine/core/asset_cache.h"
 #include "engine/core/scene_loader.h"
@@ -151,6 +153,23 @@ TEST_F(AssetFiles, APictureLargerThanTheLimitsIsRefusedBeforeItIsDecoded) {
   ASSERT_NE(small, nullptr) << last_error();
   EXPECT_EQ(small->width, 3);
   EXPECT_EQ(small->rgba.size(), 3u * 3u * 4u);
+}
+
+// The shipped pictures are palettes with a transparency table shorter than the palette: the
+// indices past its end are opaque.
+TEST_F(AssetFiles, APalettePictureReadsWithItsTransparency) {
+  auto picture = load<Texture>("ui/palette.png", corpus("picture/palette8_alpha.png"));
+  ASSERT_NE(picture, nullptr) << last_error();
+  ASSERT_EQ(picture->width, 5);
+  ASSERT_EQ(picture->height, 3);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = &picture->rgba[(static_cast<size_t>(y) * 5 + x) * 4];
+    return std::vector<int>(p, p + 4);
+  };
+  EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(pixel(1, 0), (std::vector<int>{3, 4, 5, 64}));
+  EXPECT_EQ(pixel(3, 0), (std::vector<int>{9, 10, 11, 200}));
+  EXPECT_EQ(pixel(4, 0), (std::vector<int>{27, 28, 29, 255}));
 }
 
 TEST_F(AssetFiles, SoundsPlayAtARateADeviceHasAndWithinFullScale) {

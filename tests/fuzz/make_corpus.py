@@ -220,6 +220,10 @@ def pictures():
     write("picture", "gray1.png", png(9, 3, 0, 1, [b"\xa5\x80", b"\x0f\x00", b"\xff\x80"]))
     palette = chunk(b"PLTE", bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9])) + chunk(b"tRNS", b"\x80\xff")
     write("picture", "palette2.png", png(4, 2, 3, 2, [b"\x1b", b"\xe4"], extra=palette))
+    # As the asset tools write the pictures: 8-bit indices, a tRNS shorter than the palette.
+    palette = chunk(b"PLTE", bytes(i % 256 for i in range(768))) + chunk(b"tRNS", bytes([0, 64, 128, 200]))
+    write("picture", "palette8_alpha.png", png(5, 3, 3, 8, [bytes([0, 1, 2, 3, 9]), bytes([4, 5, 6, 7, 8]),
+                                                              bytes([9, 3, 0, 2, 1])], extra=palette))
     write("picture", "gray_alpha16.png", png(2, 2, 4, 16, [bytes(range(8)), bytes(range(8, 16))]))
     # Adam7: the seven passes of a 5 x 5 picture, each row with its filter byte.
     passes = [(1, 1), (1, 1), (2, 1), (1, 2), (3, 1), (2, 3), (5, 2)]
