@@ -31,6 +31,7 @@ def font(px):
 class Pic:
     def __init__(self, w, h):
         self.w, self.h = w, h
+        self.flat = None  # the one colour of a picture that varies only in its opacity
         self.img = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
         self.d = ImageDraw.Draw(self.img)
 
@@ -109,7 +110,14 @@ class Pic:
     def save(self, rel, quantised=True):
         out = ROOT / rel
         out.parent.mkdir(parents=True, exist_ok=True)
-        save_image(self.img.resize((self.w, self.h), Image.LANCZOS), out, quantised)
+        small = self.img.resize((self.w, self.h), Image.LANCZOS)
+        if self.flat is not None:
+            # Resampling rounds the colour a little apart where it is nearly clear: kept exact, the
+            # picture has no more colours than opacities, which a palette holds without loss.
+            opacity = small.getchannel("A")
+            small = Image.new("RGBA", small.size, self.flat)
+            small.putalpha(opacity)
+        save_image(small, out, quantised)
 
 
 # --- pieces of the style -----------------------------------------------------------------
@@ -397,6 +405,7 @@ def fill_with_alpha(p, w, h, colour, alpha):
     c = Image.new("RGBA", (w, h), col(colour))
     c.putalpha(alpha)
     p.img = c.resize((w * SS, h * SS))
+    p.flat = col(colour)
     p.d = ImageDraw.Draw(p.img)
 
 
