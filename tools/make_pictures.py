@@ -107,7 +107,7 @@ class Pic:
                         150)
         self.text(centre, txt, size, **kw)
 
-    def save(self, rel, quantised=True):
+    def save(self, rel, colours):
         out = ROOT / rel
         out.parent.mkdir(parents=True, exist_ok=True)
         small = self.img.resize((self.w, self.h), Image.LANCZOS)
@@ -117,7 +117,7 @@ class Pic:
             opacity = small.getchannel("A")
             small = Image.new("RGBA", small.size, self.flat)
             small.putalpha(opacity)
-        save_image(small, out, quantised)
+        save_image(small, out, colours)
 
 
 # --- pieces of the style -----------------------------------------------------------------
@@ -688,9 +688,16 @@ def draw(recipe):
     return p
 
 
+# The kinds drawn in flat shapes and lettering hold in a palette of 128 colours; the skies and
+# soft gradients of the others band below 256. A recipe's "colours" overrides its kind's, 0 keeping
+# every colour.
+FLAT_KINDS = {"wood_panel", "title_text", "success", "controls", "digit", "logo", "button", "wide_button", "medal",
+              "side_panel", "icon", "flat_panel", "divider"}
+
+
 def main():
     for rel, recipe in SRC["pictures"].items():
-        draw(recipe).save(rel, recipe.get("quantised", True))
+        draw(recipe).save(rel, recipe.get("colours", 128 if recipe["kind"] in FLAT_KINDS else 256))
     return 0
 
 
