@@ -114,7 +114,8 @@ def ground_texture(rel, recipe):
     for _ in range(recipe.get("tufts", 0)):
         stamp(rng.randrange(size), rng.randrange(size), rng.randint(2, 4), recipe["tuft"], 1.5)
     rows = [[max(0, min(255, int(round(255 * c)))) for p in row for c in p] for row in px]
-    write_png(ROOT / rel, size, size, 3, bytes(c for row in rows for c in row))
+    # Noise in a few earth and grass tones: a palette of 128 colours holds it.
+    write_png(ROOT / rel, size, size, 3, bytes(c for row in rows for c in row), colours=128)
 
 
 def materials():
