@@ -688,19 +688,16 @@ def draw(recipe):
     return p
 
 
-# Colours of each kind's palette: the panels and lettering, in flat shapes, hold in 96; the glossy
-# buttons, digits and icons in 128; the skies and soft gradients of the others band below 256. A
-# recipe's "colours" overrides its kind's, 0 keeping every colour.
-PALETTE_COLOURS = {
-    "wood_panel": 96, "title_text": 96, "success": 96, "controls": 96, "logo": 96, "side_panel": 96,
-    "flat_panel": 96, "divider": 96, "digit": 128, "button": 128, "wide_button": 128, "medal": 128, "icon": 128,
-    "app_icon": 128,
-}
+# The kinds drawn in flat shapes, lettering and glossy highlights hold in a palette of 96 colours;
+# the skies and soft gradients of the others band below 256. A recipe's "colours" overrides its
+# kind's, 0 keeping every colour.
+FLAT_KINDS = {"wood_panel", "title_text", "success", "controls", "logo", "side_panel", "flat_panel", "divider", "digit",
+              "button", "wide_button", "medal", "icon", "app_icon"}
 
 
 def main():
     for rel, recipe in SRC["pictures"].items():
-        draw(recipe).save(rel, recipe.get("colours", PALETTE_COLOURS.get(recipe["kind"], 256)))
+        draw(recipe).save(rel, recipe.get("colours", 96 if recipe["kind"] in FLAT_KINDS else 256))
     return 0
 
 
