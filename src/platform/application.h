@@ -25,6 +25,8 @@ class Application {
   virtual int on_focus_changed(std::function<void(bool foreground)> listener) = 0;
   virtual void remove_focus_listener(int id) = 0;
   virtual std::string data_dir() const = 0;
+  // The wall clock, in seconds since 1970-01-01 UTC.
+  virtual double utc_seconds() const = 0;
 };
 
 }  // namespace sw

@@ -1,5 +1,7 @@
 #include "engine/core/application_service.h"
 
+#include <chrono>
+
 #include "platform/log.h"
 
 namespace sw {
@@ -30,6 +32,17 @@ bool ApplicationService::open_url(std::string_view url) {
   }
   return true;
 }
+
+namespace {
+double system_utc_seconds() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+double ApplicationService::utc_seconds() const { return system_utc_seconds() + clock_offset_; }
+
+void ApplicationService::set_utc_seconds(double now) { clock_offset_ = now - system_utc_seconds(); }
 
 int ApplicationService::on_focus_changed(std::function<void(bool)> listener) {
   int id = next_listener_++;

@@ -27,6 +27,7 @@ class ApplicationService : public Application {
   int on_focus_changed(std::function<void(bool)> listener) override;
   void remove_focus_listener(int id) override { listeners_.erase(id); }
   std::string data_dir() const override { return data_dir_; }
+  double utc_seconds() const override;
 
   // Host side.
   void set_foreground(bool foreground);
@@ -35,6 +36,8 @@ class ApplicationService : public Application {
   const std::vector<std::string>& opened_urls() const { return opened_; }
   // True for http and https addresses with a host and no control characters or spaces.
   static bool is_openable(std::string_view url);
+  // The wall clock reads this now and runs on from it (a test's midnight, a fixed day).
+  void set_utc_seconds(double now);
 
  private:
   Log& log_;
@@ -47,6 +50,7 @@ class ApplicationService : public Application {
   std::map<int, std::function<void(bool)>> listeners_;
   UrlOpener opener_;
   std::vector<std::string> opened_;  // every address accepted, in order
+  double clock_offset_ = 0;          // seconds added to the system's clock
 };
 
 }  // namespace sw

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "platform/time.h"
 
@@ -24,6 +27,8 @@ class ClockService : public Time {
   bool covered() const override { return covered_; }
   int64_t frame() const override { return frame_.load(std::memory_order_relaxed); }
   bool in_fixed_step() const override { return in_fixed_; }
+  int32_t frame_ticks() const override { return ticks_; }
+  void play_frames(std::function<std::optional<int32_t>()> next) override { played_ = std::move(next); }
 
   // What runs on under a cover (the ads service) counts its waits on these: scaled and real time
   // as if nothing covered the app.
@@ -31,8 +36,10 @@ class ClockService : public Time {
   double service_unscaled_time() const { return device_time(); }
 
   // Starts a frame of the given real duration, covered or not; returns the number of fixed steps
-  // it holds (none while covered: the game's clocks stand still).
-  int begin_frame(double real_dt, bool covered = false) {
+  // it holds (none while covered: the game's clocks stand still). A covered frame still takes its
+  // length from a replay, so that the replay's frames stay in step with the engine's.
+  int begin_frame(double host_dt, bool covered = false) {
+    const double real_dt = frame_length(host_dt);
     frame_.fetch_add(1, std::memory_order_relaxed);
     device_time_.store(device_time_.load(std::memory_order_relaxed) + real_dt, std::memory_order_relaxed);
     const double scaled = std::min(real_dt, kMaxFrameTime) * scale_;
@@ -57,8 +64,23 @@ class ClockService : public Time {
     return steps;
   }
   void set_in_fixed_step(bool f) { in_fixed_ = f; }
+  void restart_fixed_steps() { accumulator_ = 0; }
 
  private:
+  // The frame's length in whole ticks: the played one, or the host's with the rest carried.
+  double frame_length(double host_dt) {
+    std::optional<int32_t> played = played_ ? played_() : std::nullopt;
+    if (played) {
+      ticks_ = std::max(0, *played);
+    } else {
+      played_ = nullptr;
+      carry_ += std::max(0.0, host_dt);
+      ticks_ = static_cast<int32_t>(std::min<long long>(std::llround(carry_ * kTicksPerSecond), INT32_MAX));
+      carry_ -= ticks_ / static_cast<double>(kTicksPerSecond);
+    }
+    return ticks_ / static_cast<double>(kTicksPerSecond);
+  }
+
   float scale_ = 1;
   float delta_ = 0;
   float unscaled_delta_ = 0;
@@ -68,7 +90,10 @@ class ClockService : public Time {
   double accumulator_ = 0;
   bool in_fixed_ = false;
   bool covered_ = false;
-  std::atomic<double> device_time_{0};  // read by the log from any thread
+  int32_t ticks_ = 0;  // this frame's length
+  double carry_ = 0;   // what the host's times had beyond the ticks so far (half a tick either way)
+  std::function<std::optional<int32_t>()> played_;  // the frames' lengths while a replay gives them
+  std::atomic<double> device_time_{0};              // read by the log from any thread
   std::atomic<int64_t> frame_{0};
 };
 

@@ -30,6 +30,7 @@ class ClockService;
 class RandomService;
 class ScreenService;
 class ApplicationService;
+class DataFilesService;
 class AssetCache;
 class Registry;
 class SceneLoader;
@@ -69,6 +70,7 @@ class EngineCore {
   AssetCache& assets() { return *assets_; }
   // What SDKs draw over the game, and their hold on the input.
   Overlays& overlays() { return *overlays_; }
+  DataFilesService& files() { return *files_; }
 
   // Subsystems called by the frame loop, in the order added.
   void add_system(EngineSystem& system);
@@ -103,6 +105,7 @@ class EngineCore {
   std::unique_ptr<ScreenService> screen_;
   std::unique_ptr<ApplicationService> app_;
   std::unique_ptr<AssetCache> assets_;
+  std::unique_ptr<DataFilesService> files_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<Overlays> overlays_;
