@@ -135,9 +135,9 @@ class Hud {
     }
     constexpr Vec2 left = CanvasFit::kTopLeft, right = CanvasFit::kTopRight;
     // The pause takes effect at once, but this pass still draws the whole HUD.
-    if (control(at({1182, 14, 84, 84}, right), c_.pause, controller::kPauseButton)) c_.on_pause_control();
+    if (control(at({1182, 14, 84, 84}, right), c_.pause, controller::kPauseButton)) c_.press(kPauseControl);
     g_.draw_texture(at({10, 10, 100, 100}, left), c_.saadaLevel);
-    g_.label(at({10, 16, 100, 100}, left), Line().integer(controller::level).view(), c_.ls_scoreLevel);
+    g_.label(at({10, 16, 100, 100}, left), Line().integer(c_.ride_level).view(), c_.ls_scoreLevel);
     // Two columns of two values, each under its icon.
     g_.draw_texture(at({0, 120, 220, 240}, left), c_.saadaKhabba);
     g_.draw_texture(at({0, 239, 220, 2}, left), c_.saadaLine);
@@ -162,7 +162,7 @@ class Hud {
     g_.draw_texture(at({689, 230, 543, 74}, a), c_.gpTxt);
     if (control(at({760, 540, 90, 80}, a), c_.menu, controller::kMenuButton)) c_.on_menu_control();
     if (control(at({920, 540, 80, 80}, a), c_.restart, controller::kRestartButton)) c_.on_restart_control();
-    if (control(at({1070, 540, 90, 80}, a), c_.resume, controller::kResumeButton)) c_.on_resume_control();
+    if (control(at({1070, 540, 90, 80}, a), c_.resume, controller::kResumeButton)) c_.press(kResumeControl);
   }
 
   // The success picture with the run's results in the middle of its lower board.
@@ -309,7 +309,7 @@ class Hud {
     auto set = [](const Ref<Text>& t, const Line& line) {
       if (t) t->text.assign(line.view());
     };
-    set(c_.lvl_txt, Line().integer(controller::level));
+    set(c_.lvl_txt, Line().integer(c_.ride_level));
     set(c_.speed_txt, Line().fixed(c_.speed / 3, 1).text(" Km/h"));
     set(c_.dis_txt, Line().fixed(c_.dis, 1).text(" Km"));
     set(c_.health_txt, Line().fixed(c_.taqat, 0).text("%"));

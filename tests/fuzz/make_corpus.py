@@ -5,8 +5,10 @@ Small files that reach each reader's branches: TrueType fonts with simple, curve
 empty glyphs under each character map format, PNGs of every colour type, depth, filter and
 interlacing, WAVE files of each sample format, Ogg Vorbis streams (made by oggenc, from
 vorbis-tools, with fixed serials) and broken ones made from them. Run it again after changing
-it and commit what it writes; the meshes' seeds are plain text, written by hand, and the packed meshes' are
-pieces of what tools/pack_meshes.py writes.
+it and commit what it writes; the meshes' seeds are plain text, written by hand, the packed
+meshes' are pieces of what tools/pack_meshes.py writes, and the recordings' are rides the game
+recorded (`slopewood --record FILE`, in each mode and on a day's course), as a link's text, and
+cut, flipped, of a newer version and empty.
 """
 import math
 import os

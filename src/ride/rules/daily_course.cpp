@@ -37,14 +37,9 @@ CivilDate date_of(int32_t day) {
   return d;
 }
 
-RideCourse day_course(int32_t day, bool vr) {
+DayCourse day_course(int32_t day) {
   const uint64_t h = mix(kDayStream ^ static_cast<uint64_t>(static_cast<uint32_t>(day)));
-  RideCourse c;
-  c.seed = static_cast<uint32_t>(h);
-  c.level = 1 + static_cast<int32_t>((h >> 40) % kDayLevels);
-  c.vr = vr;
-  c.day = day;
-  return c;
+  return {static_cast<uint32_t>(h), 1 + static_cast<int32_t>((h >> 40) % kDayLevels)};
 }
 
 bool better_ride(const RideResult& a, const RideResult& than) {

@@ -16,8 +16,13 @@ struct CivilDate {
 };
 CivilDate date_of(int32_t day);
 
-// Its seed and its level (1 to 3, so some days ask for more), ridden in either mode.
-RideCourse day_course(int32_t day, bool vr);
+// Its seed for the shared generator and its level (1 to 3, so some days ask for more); the same
+// in either mode.
+struct DayCourse {
+  uint32_t seed = 0;
+  int32_t level = 1;
+};
+DayCourse day_course(int32_t day);
 
 // A completed ride beats one that was not, a faster completion a slower one, a longer ride a
 // shorter one; then more flags.

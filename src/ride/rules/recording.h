@@ -5,6 +5,7 @@
 // menu, a link or a day's best, without running it at all).
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -43,9 +44,10 @@ struct RecordedFrame {
   bool operator==(const RecordedFrame&) const = default;
 };
 
-// Which course: everything the ride draws comes from the seed, the level and the mode.
+// Which course: everything the ride draws comes from the generator's state as it starts, the
+// level and the mode.
 struct RideCourse {
-  uint32_t seed = 0;  // the shared generator is seeded with it as the ride starts
+  std::array<uint32_t, 4> draws{};  // the shared generator's state as the ride starts
   int32_t level = 1;
   bool vr = false;
   int32_t day = 0;  // the day's course of that day (days since 1970-01-01, UTC); 0: not a day's course

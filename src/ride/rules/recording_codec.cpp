@@ -181,7 +181,7 @@ bool read_frames(Reader& r, std::vector<RecordedFrame>& frames) {
 std::string encode_recording(const Recording& rec) {
   Writer w;
   const RideCourse& c = rec.course;
-  w.number(c.seed);
+  for (uint32_t d : c.draws) w.u32(d);
   w.number(static_cast<uint32_t>(c.level));
   w.byte(c.vr ? 1 : 0);
   w.number(static_cast<uint32_t>(c.day));
@@ -245,7 +245,7 @@ RecordingRead decode_recording(std::string_view bytes) {
 
   Reader r(*tape);
   Recording& rec = read.recording;
-  rec.course.seed = r.number();
+  for (uint32_t& d : rec.course.draws) d = r.u32();
   rec.course.level = static_cast<int32_t>(r.below(kMaxLevel));
   const uint8_t mode = r.byte();
   rec.course.vr = mode == 1;
@@ -260,7 +260,10 @@ RecordingRead decode_recording(std::string_view bytes) {
   rec.result.flags = static_cast<int32_t>(r.below(kMaxFigure));
   rec.result.health = r.in_range(-kMaxFigure, kMaxFigure);
   rec.result.end_frame = r.in_range(-1, static_cast<int32_t>(kMaxFrames));
-  if (!r.ok() || rec.course.level < 1 || mode > 1 || mission > 2 || end > 2) return refuse(RecordingProblem::NotARide);
+  // A generator of all zeros draws nothing else: no game starts one.
+  if (!r.ok() || rec.course.draws == std::array<uint32_t, 4>{} || rec.course.level < 1 || mode > 1 || mission > 2 ||
+      end > 2)
+    return refuse(RecordingProblem::NotARide);
   if (!read_frames(r, rec.frames)) return refuse(RecordingProblem::NotARide);
   const uint32_t points = r.below(kMaxTrackPoints);
   if (!r.ok() || points > r.left()) return refuse(RecordingProblem::NotARide);

@@ -27,12 +27,9 @@ TEST(DailyCourse, EachDateHasItsOwnFixedCourse) {
     EXPECT_EQ(d.year, c.date.year);
     EXPECT_EQ(d.month, c.date.month);
     EXPECT_EQ(d.day, c.date.day);
-    const RideCourse simple = day_course(day, false), vr = day_course(day, true);
-    EXPECT_EQ(simple.seed, c.seed);
-    EXPECT_EQ(simple.level, c.level);
-    EXPECT_EQ(simple.day, day);
-    EXPECT_EQ(vr.seed, simple.seed) << "both modes ride the same course";
-    EXPECT_TRUE(vr.vr);
+    const DayCourse course = day_course(day);
+    EXPECT_EQ(course.seed, c.seed);
+    EXPECT_EQ(course.level, c.level);
   }
 }
 

@@ -13,7 +13,7 @@ namespace {
 // the longest), small and large tilt steps, a change of frame length, events, a frame of no time.
 Recording sample_ride() {
   Recording r;
-  r.course = {0xDEADBEEFu, 3, true, 20000};
+  r.course = {{0xDEADBEEFu, 1, 2, 0x80000000u}, 3, true, 20000};
   r.result = {MissionKind::RedFlags, 6, RideEnd::Failed, 2417, 51230, 4, -12, 2900};
   int16_t tilt = 0;
   for (int i = 0; i < 3000; ++i) {
@@ -49,9 +49,10 @@ TEST(Recording, ComesBackAsItWasAndSmall) {
 
 TEST(Recording, EmptyRideAndLongestKeptRide) {
   Recording empty;
+  empty.course.draws = {1, 0, 0, 0};
   EXPECT_EQ(decode_recording(encode_recording(empty)).recording, empty);
   // Frames that each change every field spell out each one: past the limit the ride is not kept.
-  Recording busy;
+  Recording busy = empty;
   for (int i = 0; i < 20000; ++i)
     busy.frames.push_back({i % 2 ? 30 : 40, static_cast<int16_t>(i % 2 ? 900 : -900), kJump});
   EXPECT_TRUE(encode_recording(busy).empty());
@@ -105,6 +106,9 @@ TEST(Recording, BadBytesAreRefusedWithTheirReason) {
 TEST(Recording, ForgedRidesWithAGoodChecksumAreNotRides) {
   auto forged = [](Recording r) { return decode_recording(encode_recording(r)).problem; };
   Recording r = sample_ride();
+  r.course.draws = {};
+  EXPECT_EQ(forged(r), RecordingProblem::NotARide);
+  r = sample_ride();
   r.course.level = 0;
   EXPECT_EQ(forged(r), RecordingProblem::NotARide);
   r = sample_ride();
