@@ -8,7 +8,7 @@ namespace sw {
 static_assert(kTicksPerSecond == Time::kTicksPerSecond, "recordings count frames in the clock's ticks");
 
 namespace {
-constexpr int32_t kFarthest = 1 << 28;  // track units: far beyond any course, well within the format
+constexpr int32_t kFarthest = 1 << 28;  // track units: the most a recording holds
 
 int32_t track_units(float v) {
   const float u = std::round(v * kTrackUnitsPerWorldUnit);
@@ -42,7 +42,7 @@ const RecordedFrame& RideTape::now(const Time& time, const Input& input) {
                                                                      : RecordedFrame{time.frame_ticks(), 0, 0};
     return now_;
   }
-  now_ = {time.frame_ticks(), tilt_steps(input.acceleration().x), 0};
+  now_ = {time.frame_ticks(), tilt_steps(input.acceleration().x, now_.tilt), 0};
   if (input.key_up(Key::Escape)) now_.events |= kBackKey;
   if (input.button_down("Jump")) now_.events |= kJump;
   if (mode_ == Mode::Recording) made_.frames.push_back(now_);

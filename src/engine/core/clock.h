@@ -67,7 +67,10 @@ class ClockService : public Time {
   void restart_fixed_steps() { accumulator_ = 0; }
 
  private:
-  // The frame's length in whole ticks: the played one, or the host's with the rest carried.
+  // The frame's length in whole ticks: the played one, or the host's with the rest carried. A
+  // steady screen's frames keep one length while the host's times only jitter about it (the game
+  // runs at most this far from real time), so a frame's length changes only with the rate.
+  static constexpr double kSteadyTicks = 2.5;
   double frame_length(double host_dt) {
     std::optional<int32_t> played = played_ ? played_() : std::nullopt;
     if (played) {
@@ -75,7 +78,9 @@ class ClockService : public Time {
     } else {
       played_ = nullptr;
       carry_ += std::max(0.0, host_dt);
-      ticks_ = static_cast<int32_t>(std::min<long long>(std::llround(carry_ * kTicksPerSecond), INT32_MAX));
+      const double wanted = carry_ * kTicksPerSecond;
+      if (std::fabs(wanted - ticks_) > kSteadyTicks || ticks_ == 0)
+        ticks_ = static_cast<int32_t>(std::min<long long>(std::llround(wanted), INT32_MAX));
       carry_ -= ticks_ / static_cast<double>(kTicksPerSecond);
     }
     return ticks_ / static_cast<double>(kTicksPerSecond);

@@ -16,12 +16,18 @@ namespace sw {
 
 // Frame times are whole ticks, so that a replay runs frames of exactly the recorded lengths.
 inline constexpr int32_t kTicksPerSecond = 1200;
-// The sideways tilt the ride steers by, in steps of 1/256 g: finer than a hand holds a phone.
-inline constexpr float kTiltStepsPerG = 256;
-inline constexpr int32_t kMaxTiltSteps = 4 * 256;  // the accelerometer reads at most 4 g
+// The sideways tilt the ride steers by, in steps of 1/64 g (under a degree): as fine as a hand
+// holds a phone, so the ride steers as the phone is held.
+inline constexpr float kTiltStepsPerG = 64;
+inline constexpr int32_t kMaxTiltSteps = 4 * 64;  // the accelerometer reads at most 4 g
+// A tilt stays on its step until the phone has moved this many steps off it: a hand's tremor
+// does not change the steps from frame to frame (and a recording of them stays small).
+inline constexpr float kTiltHold = 0.75f;
 
-inline int16_t tilt_steps(float g) {
-  float steps = std::round(g * kTiltStepsPerG);
+// The step for a tilt of g, from the step it was on.
+inline int16_t tilt_steps(float g, int16_t was = 0) {
+  const float at = g * kTiltStepsPerG;
+  float steps = std::fabs(at - static_cast<float>(was)) <= kTiltHold ? static_cast<float>(was) : std::round(at);
   if (!(steps >= -kMaxTiltSteps)) steps = -kMaxTiltSteps;  // NaN too
   if (steps > kMaxTiltSteps) steps = kMaxTiltSteps;
   return static_cast<int16_t>(steps);
@@ -69,7 +75,8 @@ struct RideResult {
   bool operator==(const RideResult&) const = default;
 };
 
-// Where the rider was, every kTrackStep fixed steps from the ride's first, in 1/16 units.
+// Where the rider was, every kTrackStep fixed steps from the ride's first, in 1/16 units, each
+// coordinate within +-2^28.
 inline constexpr int32_t kTrackStep = 5;
 inline constexpr float kTrackUnitsPerWorldUnit = 16;
 struct TrackPoint {

@@ -19,15 +19,9 @@ constexpr int32_t kMaxFrameTicks = kTicksPerSecond * 3600;  // a frame an hour l
 constexpr size_t kMaxFrames = size_t{1} << 19;              // over an hour at 120 frames a second
 constexpr size_t kMaxTrackPoints = size_t{1} << 16;
 constexpr int32_t kMaxFigure = 1 << 30;
+constexpr int32_t kMaxCoordinate = 1 << 28;  // a track's, in its units: far beyond any course
 
-// Frame codes: a tilt step, a run of repeats, or a frame spelled out.
-constexpr uint8_t kStepCodes = 0x80;  // 0x00..0x7F: the tilt moves by code - 64
-constexpr int32_t kStepZero = 64;
-constexpr uint8_t kRunCodes = 0xC0;  // 0x80..0xBF: the frame before, again, code - 0x7F times
-constexpr int32_t kLongestRun = 64;
-constexpr uint8_t kTicksFollow = 0x10;  // in a spelled-out frame (0xC0 | these | events)
-constexpr uint8_t kTiltFollows = 0x20;
-constexpr RecordedFrame kFirstBefore{kTicksPerSecond / 60, 0, 0};
+constexpr RecordedFrame kFirstBefore{kTicksPerSecond / 60, 0, 0};  // what a first frame changes from
 
 uint32_t crc32(std::string_view bytes) {
   static const std::array<uint32_t, 256> table = [] {
@@ -119,61 +113,87 @@ class Reader {
   bool ok_ = true;
 };
 
+// Where a track's point i would be, going on as it went: the point before it moved on by its
+// last step, held within the coordinates' limits.
+TrackPoint predicted(const std::vector<TrackPoint>& track, size_t i) {
+  if (i == 0) return {};
+  const TrackPoint& a = track[i - 1];
+  if (i == 1) return a;
+  const TrackPoint& b = track[i - 2];
+  auto on = [](int32_t last, int32_t before) {
+    const int64_t v = 2 * int64_t{last} - before;
+    return static_cast<int32_t>(v < -kMaxCoordinate ? -kMaxCoordinate : v > kMaxCoordinate ? kMaxCoordinate : v);
+  };
+  return {on(a.x, b.x), on(a.y, b.y), on(a.z, b.z)};
+}
+
+// The frames as three lists of changes, each change the frames it waited and what it was: the
+// frames' lengths and the tilt change by steps (mostly seldom, and by one), the events are rare.
+template <class Field>
+void write_changes(Writer& w, const std::vector<RecordedFrame>& frames, Field field, bool as_step) {
+  int32_t before = field(kFirstBefore);
+  uint32_t waited = 0, count = 0;
+  for (const RecordedFrame& f : frames) count += field(f) != (as_step ? before : 0) ? 1 : 0, before = field(f);
+  w.number(count);
+  before = field(kFirstBefore);
+  for (const RecordedFrame& f : frames) {
+    const int32_t now = field(f);
+    if (now == (as_step ? before : 0)) {
+      ++waited;
+    } else {
+      w.number(waited);
+      w.signed_number(as_step ? now - before : now);
+      waited = 0;
+    }
+    before = now;
+  }
+}
+
+template <class Set>
+bool read_changes(Reader& r, std::vector<RecordedFrame>& frames, Set set, int32_t first, bool as_step, int32_t min,
+                  int32_t max) {
+  const uint32_t count = r.below(static_cast<uint32_t>(frames.size()));
+  size_t at = 0;
+  int32_t now = first;
+  for (uint32_t i = 0; i < count && r.ok(); ++i) {
+    const uint32_t waited = r.below(static_cast<uint32_t>(frames.size()));
+    const int32_t change = r.in_range(-kMaxFrameTicks, kMaxFrameTicks);
+    if (!r.ok() || waited >= frames.size() - at) return false;
+    if (as_step)
+      for (size_t k = at; k < at + waited; ++k) set(frames[k], now);
+    at += waited;
+    now = as_step ? now + change : change;
+    if (now < min || now > max) return false;
+    set(frames[at++], now);
+  }
+  if (as_step)
+    for (size_t k = at; k < frames.size(); ++k) set(frames[k], now);
+  return r.ok();
+}
+
 void write_frames(Writer& w, const std::vector<RecordedFrame>& frames) {
   w.number(static_cast<uint32_t>(frames.size()));
-  RecordedFrame before = kFirstBefore;
-  int32_t run = 0;
-  auto end_run = [&] {
-    if (run > 0) w.byte(static_cast<uint8_t>(kStepCodes + run - 1));
-    run = 0;
-  };
-  for (const RecordedFrame& f : frames) {
-    const bool plain = f.events == 0 && f.ticks == before.ticks;
-    const int32_t step = f.tilt - before.tilt;
-    if (plain && step == 0) {
-      if (++run == kLongestRun) end_run();
-    } else {
-      end_run();
-      if (plain && step >= -kStepZero && step < kStepZero) {
-        w.byte(static_cast<uint8_t>(step + kStepZero));
-      } else {
-        const bool ticks = f.ticks != before.ticks, tilt = f.tilt != before.tilt;
-        w.byte(static_cast<uint8_t>(kRunCodes | (ticks ? kTicksFollow : 0) | (tilt ? kTiltFollows : 0) | f.events));
-        if (ticks) w.number(static_cast<uint32_t>(f.ticks));
-        if (tilt) w.signed_number(f.tilt);
-      }
-    }
-    before = {f.ticks, f.tilt, 0};
-  }
-  end_run();
+  write_changes(
+      w, frames, [](const RecordedFrame& f) { return f.ticks; }, true);
+  write_changes(
+      w, frames, [](const RecordedFrame& f) { return int32_t{f.tilt}; }, true);
+  write_changes(
+      w, frames, [](const RecordedFrame& f) { return int32_t{f.events}; }, false);
 }
 
 bool read_frames(Reader& r, std::vector<RecordedFrame>& frames) {
   const uint32_t count = r.below(kMaxFrames);
-  // Each code stands for at most kLongestRun frames: a count the bytes cannot hold is made up.
-  if (!r.ok() || count > r.left() * kLongestRun) return false;
-  frames.reserve(count);
-  RecordedFrame before = kFirstBefore;
-  while (r.ok() && frames.size() < count) {
-    const uint8_t code = r.byte();
-    RecordedFrame f = before;
-    if (code < kStepCodes) {
-      f.tilt = static_cast<int16_t>(before.tilt + code - kStepZero);
-      if (f.tilt < -kMaxTiltSteps || f.tilt > kMaxTiltSteps) return false;
-      frames.push_back(f);
-    } else if (code < kRunCodes) {
-      const size_t n = code - kStepCodes + 1u;
-      if (frames.size() + n > count) return false;
-      frames.insert(frames.end(), n, f);
-    } else {
-      if (code & kTicksFollow) f.ticks = static_cast<int32_t>(r.below(kMaxFrameTicks));
-      if (code & kTiltFollows) f.tilt = static_cast<int16_t>(r.in_range(-kMaxTiltSteps, kMaxTiltSteps));
-      f.events = code & kAllFrameEvents;
-      frames.push_back(f);
-    }
-    before = {frames.back().ticks, frames.back().tilt, 0};
-  }
-  return r.ok();
+  if (!r.ok()) return false;
+  frames.assign(count, RecordedFrame{});
+  return read_changes(
+             r, frames, [](RecordedFrame& f, int32_t v) { f.ticks = v; }, kFirstBefore.ticks, true, 0,
+             kMaxFrameTicks) &&
+         read_changes(
+             r, frames, [](RecordedFrame& f, int32_t v) { f.tilt = static_cast<int16_t>(v); }, kFirstBefore.tilt, true,
+             -kMaxTiltSteps, kMaxTiltSteps) &&
+         read_changes(
+             r, frames, [](RecordedFrame& f, int32_t v) { f.events = static_cast<uint8_t>(v); }, 0, false, 1,
+             kAllFrameEvents);
 }
 
 }  // namespace
@@ -196,12 +216,12 @@ std::string encode_recording(const Recording& rec) {
   w.signed_number(res.end_frame);
   write_frames(w, rec.frames);
   w.number(static_cast<uint32_t>(rec.track.size()));
-  TrackPoint before;
-  for (const TrackPoint& p : rec.track) {
-    w.signed_number(p.x - before.x);
-    w.signed_number(p.y - before.y);
-    w.signed_number(p.z - before.z);
-    before = p;
+  // Each point as its miss from where the two before it point: the rider moves smoothly.
+  for (size_t i = 0; i < rec.track.size(); ++i) {
+    const TrackPoint guess = predicted(rec.track, i);
+    w.signed_number(rec.track[i].x - guess.x);
+    w.signed_number(rec.track[i].y - guess.y);
+    w.signed_number(rec.track[i].z - guess.z);
   }
   const std::string& tape = w.bytes();
   if (tape.size() > kMaxRecordingBytes) return {};
@@ -268,13 +288,13 @@ RecordingRead decode_recording(std::string_view bytes) {
   const uint32_t points = r.below(kMaxTrackPoints);
   if (!r.ok() || points > r.left()) return refuse(RecordingProblem::NotARide);
   rec.track.reserve(points);
-  TrackPoint at;
   for (uint32_t i = 0; i < points && r.ok(); ++i) {
-    // Each coordinate stays within the limit, however a made-up track's steps add up.
+    TrackPoint at = predicted(rec.track, i);
+    // Each coordinate stays within the limit, however a made-up track's misses add up.
     std::array<int32_t*, 3> axes{&at.x, &at.y, &at.z};
     for (int32_t* axis : axes) {
       const int64_t moved = int64_t{*axis} + r.in_range(-kMaxFigure, kMaxFigure);
-      if (moved < -kMaxFigure || moved > kMaxFigure) return refuse(RecordingProblem::NotARide);
+      if (moved < -kMaxCoordinate || moved > kMaxCoordinate) return refuse(RecordingProblem::NotARide);
       *axis = static_cast<int32_t>(moved);
     }
     rec.track.push_back(at);

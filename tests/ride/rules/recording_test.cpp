@@ -19,8 +19,8 @@ Recording sample_ride() {
   for (int i = 0; i < 3000; ++i) {
     RecordedFrame f{20, tilt, 0};
     if (i % 400 < 100) tilt = static_cast<int16_t>(tilt + (i % 7) - 3);  // a hand on a phone
-    if (i == 1000) f.tilt = 1024;                                        // a jump of the whole range
-    if (i == 1001) f.tilt = -1024;
+    if (i == 1000) f.tilt = 256;                                         // a jump of the whole range
+    if (i == 1001) f.tilt = -256;
     if (i == 1500) f.events = kBackKey;
     if (i == 1650) f.events = kResumeControl | kJump;
     if (i > 2000) f.ticks = 10;  // a faster screen
@@ -54,7 +54,7 @@ TEST(Recording, EmptyRideAndLongestKeptRide) {
   // Frames that each change every field spell out each one: past the limit the ride is not kept.
   Recording busy = empty;
   for (int i = 0; i < 20000; ++i)
-    busy.frames.push_back({i % 2 ? 30 : 40, static_cast<int16_t>(i % 2 ? 900 : -900), kJump});
+    busy.frames.push_back({i % 2 ? 30 : 40, static_cast<int16_t>(i % 2 ? 250 : -250), kJump});
   EXPECT_TRUE(encode_recording(busy).empty());
 }
 
