@@ -180,6 +180,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("natija_value", &controller::natija_value)
       .field("natija_end", &controller::natija_end)
       .field("natija_new", &controller::natija_new)
+      .field("ls_note", &controller::ls_note)
       // Everything the run uses unconditionally; the ads service and the body parts come at run time.
       .require({"mat",          "cnvs",        "lvl_txt", "speed_txt", "dis_txt",       "health_txt",   "msn_dis_txt",
                 "msn_blue_txt", "msn_red_txt", "msn_dis", "msn_blue",  "msn_red",       "pehla_tota",   "dusra_tota",
@@ -490,6 +491,9 @@ void controller::OnGameComplete() {
 Sequence controller::kuta_jeet_gya() {
   enter(RunPhase::Success);
   note_results();
+  // The ride can be shared from here on, as a completed one (a creature that overturns it makes
+  // it a failed one).
+  end_ride(RideEnd::Completed, false);
   // Only the game's own levels go up: the day's course and a shared ride keep theirs.
   if (kind == RideKind::Normal) level += 1;
   start_sequence(mc_false());
@@ -510,7 +514,7 @@ Sequence controller::kuta_jeet_gya() {
   if (has_failed(phase())) co_return;
   OnAnalyticsEvents("LevelCompleted", kind == RideKind::Normal ? level : ride_level);
   enter(RunPhase::Completed);
-  end_ride(RideEnd::Completed);
+  end_ride(RideEnd::Completed, true);
   isloading = false;
   fade_in();
   co_await real_seconds(1);
@@ -531,7 +535,7 @@ Sequence controller::game_over() {
   if (rb) rb->set_velocity({0, 0, 0});
   enter(RunPhase::Failed);
   note_results();
-  end_ride(RideEnd::Failed);
+  end_ride(RideEnd::Failed, true);
   co_await real_seconds(0.3);
   OnAnalyticsEvents("LevelFailed", kind == RideKind::Normal ? level : ride_level);
   co_await real_seconds(0.5);
@@ -573,11 +577,30 @@ RideResult controller::result_now(RideEnd end) {
   return r;
 }
 
-void controller::end_ride(RideEnd end) {
-  std::shared_ptr<const Recording> ride = tape_.finish(result_now(end));
+void controller::end_ride(RideEnd end, bool final) {
+  // A completion's figures are those of the moment it was reached.
+  std::shared_ptr<const Recording> ride =
+      end == RideEnd::Completed && ended_ && final ? ended_ : tape_.ride_so_far(result_now(end));
   if (!ride) return;
-  RideBook::last_ride = ride;
-  if (kind == RideKind::Daily) DayBest::offer(*services().files, *ride, log());
+  RideBook::last_ride = ended_ = ride;
+  if (final && kind == RideKind::Daily) DayBest::offer(*services().files, *ride, log());
+}
+
+void controller::share_ride() {
+  if (!ended_) return;
+  share_note_at = time().unscaled_time();
+  const std::string link = RideBook::link_for(*ended_, app().site_address());
+  if (link.empty()) {
+    share_note = "This ride is too long to share";
+    return;
+  }
+  log().info("Sharing the ride: a link of " + std::to_string(link.size()) + " characters");
+  if (app().share_link("My Slopewood ride", link) == Application::Shared::Copied) {
+    share_note = "Link copied";
+    return;
+  }
+  services().files->replace(kSharedFile, encode_recording(*ended_));
+  share_note = "Link printed, kept as " + std::string(kSharedFile);
 }
 
 // A replay ends in the menu, where the shared ride is still on offer; every other ride goes on

@@ -48,6 +48,8 @@ class controller : public Behaviour, public RunState, public RunFlags {
   static constexpr float kHitFlashSeconds = 0.45f;
   static constexpr float kHitShakeSeconds = 0.3f;
   static constexpr float kHitShakeReach = 0.25f;
+  static constexpr double kBuzzSeconds = 0.12;                    // the phone's buzz for the fullest hit
+  static constexpr std::string_view kSharedFile = "shared.ride";  // the desktop's shared ride
 
   static inline int32_t level = 1;  // current level; survives scene loads
 
@@ -111,10 +113,11 @@ class controller : public Behaviour, public RunState, public RunFlags {
   GuiStyle pause, menu, restart, resume, share, ls_laal, ls_neela, new_ls, ls_score, ls_scoreLevel, loadText;
   // The results' names, values, what ended the run and "NEW BEST".
   GuiStyle natija_label, natija_value, natija_end, natija_new;
+  GuiStyle ls_note;  // what SHARE did, on the game-over panel
 
   // Ids of the overlay's buttons in the GUI's draw list.
   static constexpr std::string_view kPauseButton = "pause", kMenuButton = "menu", kRestartButton = "restart",
-                                    kResumeButton = "resume";
+                                    kResumeButton = "resume", kShareButton = "share";
 
   RunPhase phase() const { return sw::phase(*this); }
   // The one way from phase to phase: moves the run on and takes its flags from it.
@@ -156,6 +159,14 @@ class controller : public Behaviour, public RunState, public RunFlags {
   bool jumps_now();
   // The ride as it is recorded, or as it plays.
   const RideTape& tape() const { return tape_; }
+  // This run's ride can be shared: it has come to its end and was not watched.
+  bool can_share() const { return ended_ != nullptr && !mood; }
+  // Passes a link to this run's ride on (the browser's clipboard and share sheet; the desktop
+  // prints it and keeps the ride as shared.ride); what happened is noted on the screen.
+  void share_ride();
+  std::string share_note;     // what SHARE did, shown for a while
+  double share_note_at = -1;  // unscaled time it was done
+  double time_now() const { return time().unscaled_time(); }
 
  private:
   void OnGameComplete();
@@ -170,8 +181,9 @@ class controller : public Behaviour, public RunState, public RunFlags {
   RideCourse course_of_this_ride();
   void show_mission();
   void show_ghost();
-  // The ride has its outcome: its figures go with its recording (to share, to the day's best).
-  void end_ride(RideEnd end);
+  // The ride has its outcome, for now or for good: its figures go with its recording (to share,
+  // and once final to the day's best).
+  void end_ride(RideEnd end, bool final);
   RideResult result_now(RideEnd end);
   // The next ride after this one ended: a reload of the ride scene, or the menu after a replay.
   void ride_again();
@@ -202,6 +214,7 @@ class controller : public Behaviour, public RunState, public RunFlags {
 
   bool results_taken_ = false;  // note_results has run for this run
   RideTape tape_;
+  std::shared_ptr<const Recording> ended_;  // this run's ride, once it has come to its end
 };
 
 }  // namespace sw

@@ -14,7 +14,8 @@ namespace sw {
 
 namespace {
 
-constexpr float kEyeWidth = 640;  // VR layout: the right eye's half starts here
+constexpr float kEyeWidth = 640;         // VR layout: the right eye's half starts here
+constexpr double kShareNoteSeconds = 4;  // what SHARE did stays on the screen this long
 
 // A line of HUD text put together in place: the HUD writes its numbers every frame.
 class Line {
@@ -213,6 +214,20 @@ class Hud {
     g_.label(at({1020, 670, 40, 20}, a), "Loading...", c_.loadText);
   }
 
+  // SHARE, once the run has its outcome (Simple layout): in the game-over row's middle, and in
+  // the corner of the completion's screens, over their loading overlay too (it soon covers them).
+  void share(RunPhase p) {
+    if (!c_.can_share()) return;
+    const bool failed = p == RunPhase::Failed;
+    if (failed && c_.isloading) return;
+    const Vec2 a = failed ? CanvasFit::kRight : CanvasFit::kBottomRight;
+    const Rect button = failed ? Rect{935, 640, 80, 80} : Rect{1170, 680, 90, 90};
+    if (g_.button(at(button, a), "", c_.share, controller::kShareButton)) c_.share_ride();
+    if (c_.share_note.empty() || c_.time_now() - c_.share_note_at > kShareNoteSeconds) return;
+    const Rect note = failed ? Rect{720, 722, 510, 40} : Rect{650, 730, 500, 40};
+    g_.label(at(note, a), c_.share_note, failed ? c_.ls_note : c_.loadText);
+  }
+
  private:
   Rect at(const Rect& r, Vec2 anchor) const { return fit_.anchored(r, anchor); }
 
@@ -350,6 +365,7 @@ void controller::on_gui() {
   // One screen at a time: the loading overlay stands in for the screen beneath it.
   if (isloading) {
     hud.loading();
+    if (!mood && is_over(phase())) hud.share(phase());
     return;
   }
   switch (phase()) {
@@ -379,6 +395,7 @@ void controller::on_gui() {
       hud.game_over();
       break;
   }
+  if (!mood && is_over(phase())) hud.share(phase());
 }
 
 }  // namespace sw

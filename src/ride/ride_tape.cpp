@@ -67,13 +67,13 @@ void RideTape::track(int64_t fixed_step, Vec3 position) {
   }
 }
 
-std::shared_ptr<const Recording> RideTape::finish(const RideResult& result) {
+std::shared_ptr<const Recording> RideTape::ride_so_far(const RideResult& result) const {
   if (mode_ != Mode::Recording) return nullptr;
-  mode_ = Mode::Finished;
+  auto ride = std::make_shared<Recording>(made_);
   // Where the ride stopped, so a ghost of it stops there too.
-  if (end_at_) made_.track.push_back(*end_at_);
-  made_.result = result;
-  return std::make_shared<const Recording>(made_);
+  if (end_at_) ride->track.push_back(*end_at_);
+  ride->result = result;
+  return ride;
 }
 
 }  // namespace sw

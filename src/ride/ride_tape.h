@@ -34,14 +34,14 @@ class RideTape {
 
   // The ride as recorded so far.
   const Recording& made() const { return made_; }
-  // The ride ends with these figures: the recording stops at this frame.
-  std::shared_ptr<const Recording> finish(const RideResult& result);
+  // The ride recorded up to this frame, with these figures; the recording goes on.
+  std::shared_ptr<const Recording> ride_so_far(const RideResult& result) const;
   const Recording* played() const { return played_.get(); }
   // Frames since the ride's first.
   int32_t frame_index(const Time& time) const { return static_cast<int32_t>(time.frame() - first_frame_); }
 
  private:
-  enum class Mode : uint8_t { Live, Recording, Playing, Finished };
+  enum class Mode : uint8_t { Live, Recording, Playing };
   Mode mode_ = Mode::Live;
   int64_t first_frame_ = 0;  // the engine's number of the ride's first frame
   int64_t now_frame_ = -1;   // the frame `now_` is of

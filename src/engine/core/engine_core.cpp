@@ -33,7 +33,8 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
       config_.seed ? *config_.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<RandomService>(seed);
   screen_ = std::make_unique<ScreenService>(config_.width, config_.height, config_.dpi);
-  app_ = std::make_unique<ApplicationService>(*log_, config_.app_identifier, config_.editor, config_.data_dir.string());
+  app_ = std::make_unique<ApplicationService>(*log_, config_.app_identifier, config_.editor, config_.data_dir.string(),
+                                              config_.site_address);
   assets_ = std::make_unique<AssetCache>(config_.assets_dir, *log_);
   files_ = std::make_unique<DataFilesService>(config_.data_dir, *log_);
 

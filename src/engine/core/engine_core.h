@@ -17,6 +17,9 @@
 #ifndef SLOPEWOOD_APP_IDENTIFIER
 #define SLOPEWOOD_APP_IDENTIFIER "com.slopewood.ride"
 #endif
+#ifndef SLOPEWOOD_SITE_ADDRESS
+#define SLOPEWOOD_SITE_ADDRESS "https://slopewood.example/"
+#endif
 
 namespace sw {
 
@@ -45,6 +48,7 @@ struct EngineConfig {
   bool editor = false;                                    // development-editor input
   std::optional<uint64_t> seed;                           // shared random generator; time-based when unset
   std::string app_identifier = SLOPEWOOD_APP_IDENTIFIER;  // a setting of the build
+  std::string site_address = SLOPEWOOD_SITE_ADDRESS;      // where the browser build is published
   std::optional<std::filesystem::path> log_file;
   bool echo_log = false;  // also print log lines on stderr
 };
