@@ -101,6 +101,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("ride_level", &controller::ride_level)
       .field("go_time", &controller::go_time)
       .field("fixed_steps", &controller::fixed_steps)
+      .field("go_step", &controller::go_step)
       .field("ghost", &controller::ghost)
       .field("cnvs", &controller::cnvs)
       .field("lvl_txt", &controller::lvl_txt)
@@ -264,7 +265,7 @@ void controller::show_ghost() {
   std::shared_ptr<const Recording> best;
   if (kind == RideKind::Daily) best = DayBest::of_day(*services().files, course.day, log());
   if (kind == RideKind::Race) best = RideBook::plan.shared;
-  ghost->follow(best ? best->track : std::vector<TrackPoint>{});
+  ghost->follow(best ? best->track : std::vector<TrackPoint>{}, best ? best->go_step : -1);
 }
 
 // The flags in the mission's colour (none for a distance), and its panel.
@@ -311,6 +312,8 @@ void controller::ooo_false() { enter(RunPhase::Go); }
 void controller::ttt_false() {
   enter(RunPhase::Riding);
   go_time = time().time();
+  go_step = fixed_steps;
+  tape_.go(fixed_steps);
   if (rb) rb->set_constraints(kFreezeRotation);
   game_object().send_message("chootia");
   if (anim) {
@@ -364,6 +367,7 @@ void controller::update() {
 void controller::fixed_update() {
   tape_.track(fixed_steps, transform().position());
   ++fixed_steps;
+  if (ghost) ghost->ride_to(fixed_steps, go_step);
 }
 
 void controller::press_played_controls() {
@@ -578,6 +582,8 @@ RideResult controller::result_now(RideEnd end) {
 }
 
 void controller::end_ride(RideEnd end, bool final) {
+  // The frame the ride ends in is its last: a contact ends it before the frame's update took it.
+  tape_.now(time(), input());
   // A completion's figures are those of the moment it was reached.
   std::shared_ptr<const Recording> ride =
       end == RideEnd::Completed && ended_ && final ? ended_ : tape_.ride_so_far(result_now(end));

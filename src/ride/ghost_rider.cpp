@@ -34,8 +34,9 @@ void ghost_rider::describe(TypeBuilder<ghost_rider>& t) {
       .field("seen", &ghost_rider::seen);
 }
 
-void ghost_rider::follow(std::vector<TrackPoint> track) {
+void ghost_rider::follow(std::vector<TrackPoint> track, int32_t go_step) {
   track_ = std::move(track);
+  go_ = go_step;
   step = 0;
   game_object().set_active(!track_.empty());
   if (!track_.empty()) transform().set_position(point_at(0));
@@ -53,9 +54,12 @@ Vec3 ghost_rider::point_at(int32_t fixed_step) const {
 
 // The rider after n steps stood where the track kept it at step n: the ghost is where the player
 // would be had they ridden the same.
-void ghost_rider::fixed_update() {
+void ghost_rider::ride_to(int32_t steps, int32_t go_step) {
   if (track_.empty()) return;
-  ++step;
+  if (go_ < 0)
+    step = steps;
+  else
+    step = go_step < 0 ? std::min(steps, go_) : go_ + (steps - go_step);
   const Vec3 at = point_at(step);
   const Vec3 ahead = point_at(step + kTrackStep) - at;
   transform().set_position(at);

@@ -27,15 +27,17 @@ class ghost_rider : public Behaviour {
   float native_width = 1280;        // the GUI canvas the marker is placed on
   float native_height = 800;
   bool vr = false;    // the marker in each eye
-  int32_t step = 0;   // physics steps since the ride began
+  int32_t step = 0;   // the physics step of its ride that it shows
   float gap = 0;      // world units the ghost is ahead (negative: behind)
   bool seen = false;  // in the camera's view this frame
 
-  // Rides the track from the ride's first step; with none it stays hidden.
-  void follow(std::vector<TrackPoint> track);
+  // Rides the track of a ride whose go signal came at go_step; with none it stays hidden.
+  void follow(std::vector<TrackPoint> track, int32_t go_step);
   bool following() const { return !track_.empty(); }
+  // The ride it rides beside has taken `steps` physics steps, its go signal at `go_step` (-1: not
+  // yet): it waits at the start until then, and goes as many steps past its own go.
+  void ride_to(int32_t steps, int32_t go_step);
 
-  void fixed_update() override;
   void late_update() override;
   void on_gui() override;
 
@@ -43,6 +45,7 @@ class ghost_rider : public Behaviour {
   Vec3 point_at(int32_t fixed_step) const;
 
   std::vector<TrackPoint> track_;
+  int32_t go_ = -1;  // the step of its own ride's go signal
 };
 
 }  // namespace sw

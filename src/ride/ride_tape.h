@@ -31,6 +31,10 @@ class RideTape {
   void note(uint8_t event, const Time& time, const Input& input);
   // Where the rider is at a fixed step of the ride (every kTrackStep-th is kept).
   void track(int64_t fixed_step, Vec3 position);
+  // The go signal came at this fixed step: a ghost of the ride sets off from there.
+  void go(int32_t fixed_step) {
+    if (mode_ == Mode::Recording) made_.go_step = fixed_step;
+  }
 
   // The ride as recorded so far.
   const Recording& made() const { return made_; }

@@ -87,6 +87,7 @@ struct TrackPoint {
 struct Recording {
   RideCourse course;
   RideResult result;
+  int32_t go_step = -1;               // the physics step of the go signal; -1: the ride never got there
   std::vector<RecordedFrame> frames;  // from the ride scene's first frame
   std::vector<TrackPoint> track;
   bool operator==(const Recording&) const = default;

@@ -214,6 +214,7 @@ std::string encode_recording(const Recording& rec) {
   w.number(static_cast<uint32_t>(res.flags));
   w.signed_number(res.health);
   w.signed_number(res.end_frame);
+  w.signed_number(rec.go_step);
   write_frames(w, rec.frames);
   w.number(static_cast<uint32_t>(rec.track.size()));
   // Each point as its miss from where the two before it point: the rider moves smoothly.
@@ -280,6 +281,7 @@ RecordingRead decode_recording(std::string_view bytes) {
   rec.result.flags = static_cast<int32_t>(r.below(kMaxFigure));
   rec.result.health = r.in_range(-kMaxFigure, kMaxFigure);
   rec.result.end_frame = r.in_range(-1, static_cast<int32_t>(kMaxFrames));
+  rec.go_step = r.in_range(-1, static_cast<int32_t>(kMaxTrackPoints) * kTrackStep);
   // A generator of all zeros draws nothing else: no game starts one.
   if (!r.ok() || rec.course.draws == std::array<uint32_t, 4>{} || rec.course.level < 1 || mode > 1 || mission > 2 ||
       end > 2)
