@@ -35,7 +35,7 @@ class menu : public Behaviour {
   Ref<GameObject> RecordsPopUp;  // the records table
   // Its columns, one line a ride, longest first; the note shown while there are none.
   Ref<Text> RecordRanks, RecordDistances, RecordLevels, RecordModes, RecordDates, RecordsEmpty;
-  Ref<GameObject> MotionBtn;     // the reduce-motion switch; its Text child says how it stands
+  Ref<GameObject> MotionBtn;  // the reduce-motion switch; its Text child says how it stands
   // The publisher's developer page: https://HOST/store/apps/dev?id=ID
   std::string storeHost = "play.google.com";
   std::string developerId;

@@ -35,7 +35,8 @@ class Time {
   static constexpr int32_t kTicksPerSecond = 1200;
   virtual int32_t frame_ticks() const = 0;
   // From the next frame on, each frame lasts what `next` gives, in ticks, instead of what the host
-  // measured; once it gives nothing the host's times count again.
+  // measured (a negative length: the game stands still, as under a full-screen ad); once it gives
+  // nothing the host's times count again.
   virtual void play_frames(std::function<std::optional<int32_t>()> next) = 0;
 };
 

@@ -76,9 +76,9 @@ class controller : public Behaviour, public RunState, public RunFlags {
   float natija_best = 0;               // the best ride with this one
   bool naya_record = false;            // this ride raised the best
   RunEnd khatam_wajah = RunEnd::None;  // what ended it, when it failed
-  double go_time = -1;            // scaled time of the go signal; negative: not yet
-  int32_t fixed_steps = 0;        // physics steps since the run began: the ride's clock
-  int32_t go_step = -1;           // the step of the go signal; negative: not yet
+  double go_time = -1;                 // scaled time of the go signal; negative: not yet
+  int32_t fixed_steps = 0;             // physics steps since the run began: the ride's clock
+  int32_t go_step = -1;                // the step of the go signal; negative: not yet
 
   // Scene references.
   Ref<GameObject> cnvs;  // VR HUD canvas

@@ -355,6 +355,7 @@ void controller::on_gui() {
   Gui& g = gui();
   // The layout pass draws nothing and no control acts in it; the passes after it do all there is.
   if (g.event_type() == GuiEventType::Layout) return;
+  if (g.event_type() == GuiEventType::Repaint) press_played_controls();
   // One scale for both axes, into the part of the screen no notch covers.
   const CanvasFit fit = CanvasFit::into(g.safe_area(), {native_width, native_height});
   g.set_matrix(fit.matrix());

@@ -50,7 +50,8 @@ std::string RideBook::link_for(const Recording& ride, std::string_view site) {
 void RideBook::play_frames_of(const Recording& ride, Time& time) {
   time.play_frames([frames = ride.frames, next = size_t{0}]() mutable -> std::optional<int32_t> {
     if (next >= frames.size()) return std::nullopt;
-    return frames[next++].ticks;
+    const RecordedFrame& f = frames[next++];
+    return (f.events & kCovered) ? -1 : f.ticks;
   });
 }
 

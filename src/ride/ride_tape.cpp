@@ -42,6 +42,9 @@ const RecordedFrame& RideTape::now(const Time& time, const Input& input) {
                                                                      : RecordedFrame{time.frame_ticks(), 0, 0};
     return now_;
   }
+  // The frames a full-screen ad covered ran nothing of the game: they stood still.
+  if (mode_ == Mode::Recording)
+    while (static_cast<int32_t>(made_.frames.size()) < index) made_.frames.push_back({0, now_.tilt, kCovered});
   now_ = {time.frame_ticks(), tilt_steps(input.acceleration().x, now_.tilt), 0};
   if (input.key_up(Key::Escape)) now_.events |= kBackKey;
   if (input.button_down("Jump")) now_.events |= kJump;

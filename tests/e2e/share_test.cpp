@@ -36,7 +36,7 @@ TEST(Share, TheGameOverScreensShareButtonPrintsTheRidesLinkAndKeepsItsFile) {
   TempDir dir;
   const auto d = dir.path();
   // The bear ends the ride at about 27 s; SHARE is tapped on the game-over screen.
-  dir.write("ride.txt", "7.0 tilt -0.5\n9.1 tilt 0\n21.0 tilt 0.5\n23.8 tilt 0\n29.5 tap 955 600\n");
+  dir.write("ride.txt", "7.0 tilt -0.5\n9.1 tilt 0\n21.0 tilt 0.5\n23.8 tilt 0\n29.5 tap 975 680\n");
   auto r = run_slopewood({"--headless", "--scene", "1", "--seed", "1", "--seconds", "31", "--script",
                           (d / "ride.txt").string(), "--data-dir", (d / "data").string(), "--record",
                           (d / "ride.ride").string(), "--dump", "20:" + (d / "riding.json").string(), "--dump",
@@ -46,7 +46,8 @@ TEST(Share, TheGameOverScreensShareButtonPrintsTheRidesLinkAndKeepsItsFile) {
   const json over = read_json(d / "over.json");
   const json* button = share_button(over);
   ASSERT_TRUE(button);
-  EXPECT_NEAR(button->at("screen_rect")[0].get<double>() + 40, 955, 1) << "where the script taps";
+  EXPECT_NEAR(button->at("screen_rect")[0].get<double>() + 40, 975, 1) << "where the script taps";
+  EXPECT_NEAR(button->at("screen_rect")[1].get<double>() + 40, 680, 1);
 
   std::smatch link;
   ASSERT_TRUE(std::regex_search(r.output, link, std::regex("My Slopewood ride: (https://\\S+#ride=[A-Za-z0-9_-]+)")))

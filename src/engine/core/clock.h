@@ -36,20 +36,25 @@ class ClockService : public Time {
   double service_unscaled_time() const { return device_time(); }
 
   // Starts a frame of the given real duration, covered or not; returns the number of fixed steps
-  // it holds (none while covered: the game's clocks stand still). A covered frame still takes its
-  // length from a replay, so that the replay's frames stay in step with the engine's.
+  // it holds (none while covered: the game's clocks stand still). A replay's frame can say that
+  // its recording stood still there (a negative length): it stands still again.
   int begin_frame(double host_dt, bool covered = false) {
-    const double real_dt = frame_length(host_dt);
     frame_.fetch_add(1, std::memory_order_relaxed);
-    device_time_.store(device_time_.load(std::memory_order_relaxed) + real_dt, std::memory_order_relaxed);
-    const double scaled = std::min(real_dt, kMaxFrameTime) * scale_;
-    service_time_ += scaled;
-    covered_ = covered;
-    if (covered) {
+    std::optional<int32_t> played = played_ ? played_() : std::nullopt;
+    if (!played) played_ = nullptr;
+    covered_ = covered || (played && *played < 0);
+    if (covered_) {
+      // The steady length (ticks_) waits for the game's next frame.
+      device_time_.store(device_time_.load(std::memory_order_relaxed) + host_dt, std::memory_order_relaxed);
+      service_time_ += std::min(host_dt, kMaxFrameTime) * scale_;
       delta_ = 0;
       unscaled_delta_ = 0;
       return 0;
     }
+    const double real_dt = frame_length(host_dt, played);
+    device_time_.store(device_time_.load(std::memory_order_relaxed) + real_dt, std::memory_order_relaxed);
+    const double scaled = std::min(real_dt, kMaxFrameTime) * scale_;
+    service_time_ += scaled;
     unscaled_delta_ = static_cast<float>(real_dt);
     unscaled_time_ += real_dt;
     delta_ = static_cast<float>(scaled);
@@ -71,12 +76,10 @@ class ClockService : public Time {
   // steady screen's frames keep one length while the host's times only jitter about it (the game
   // runs at most this far from real time), so a frame's length changes only with the rate.
   static constexpr double kSteadyTicks = 2.5;
-  double frame_length(double host_dt) {
-    std::optional<int32_t> played = played_ ? played_() : std::nullopt;
+  double frame_length(double host_dt, std::optional<int32_t> played) {
     if (played) {
-      ticks_ = std::max(0, *played);
+      ticks_ = *played;
     } else {
-      played_ = nullptr;
       carry_ += std::max(0.0, host_dt);
       const double wanted = carry_ * kTicksPerSecond;
       if (std::fabs(wanted - ticks_) > kSteadyTicks || ticks_ == 0)

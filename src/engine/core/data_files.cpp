@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "engine/core/background_task.h"
 #include "engine/core/file_lock.h"
 #include "engine/core/file_read.h"
 #include "engine/core/file_write.h"
+#include "platform/background_task.h"
 #include "platform/log.h"
 
 namespace sw {

@@ -40,8 +40,9 @@ enum FrameEvent : uint8_t {
   kPauseControl = 1 << 1,   // the pause button pauses
   kResumeControl = 1 << 2,  // the pause screen's resume
   kJump = 1 << 3,
+  kCovered = 1 << 4,  // a full-screen ad covered the game, which stood still (a frame of no ticks)
 };
-inline constexpr uint8_t kAllFrameEvents = kBackKey | kPauseControl | kResumeControl | kJump;
+inline constexpr uint8_t kAllFrameEvents = kBackKey | kPauseControl | kResumeControl | kJump | kCovered;
 
 struct RecordedFrame {
   int32_t ticks = 0;   // real duration of the frame
