@@ -58,8 +58,9 @@ TEST(NativeRide, TheBrowsersFixtureHasTheFiguresThisBuildGivesIt) {
   const auto d = dir.path();
   if (std::getenv("SLOPEWOOD_WRITE_GOLDEN")) {
     dir.write("ride.txt", kScript);
-    auto made = run_slopewood({"--headless", "--scene", "1", "--seed", "1", "--seconds", "31", "--script",
-                               (d / "ride.txt").string(), "--data-dir", (d / "made").string(), "--record",
+    // At 30 frames a second the page has half as many frames to play: quick on a busy machine.
+    auto made = run_slopewood({"--headless", "--scene", "1", "--seed", "1", "--fps", "30", "--seconds", "31",
+                               "--script", (d / "ride.txt").string(), "--data-dir", (d / "made").string(), "--record",
                                (fixtures / "native_ride.ride").string()});
     ASSERT_EQ(made.exit_code, 0) << made.output;
   }

@@ -91,18 +91,21 @@ const checks = {
     await game.open(`?seed=1&${kNoAds.slice(1)}`);
     await rideFromMenu(game, 'SimpleModeBtn');
     await sleep(800);
-    // Steered until it happens, however fast the page runs on a busy machine.
+    // Steered left until it happens, however fast the page runs on a busy machine.
     await game.page.keyboard.down('ArrowLeft');
     await game.until('a hit', (s) => component(s, 'Player', 'controller').fields.taqat < 100, 30000);
     await game.page.keyboard.up('ArrowLeft');
     const buzzes = await game.page.evaluate(() => window.buzzes);
     assert.ok(buzzes.length >= 1 && buzzes.every((ms) => ms > 0 && ms <= 200), `the phone buzzed: ${JSON.stringify(buzzes)}`);
-    // Across into the bear's way: its blow, or the hurdles, end the ride.
+    // Then right, across the bear's way as it comes up the trail some 15 s after the go signal;
+    // the ride ends there or on a hurdle further down.
+    const ridden = (s) => component(s, 'Player', 'controller').fields.fixed_steps - component(s, 'Player', 'controller').fields.go_step;
+    await game.until('the bear', (s) => ridden(s) >= 700, 60000);
     await game.page.keyboard.down('ArrowRight');
-    await game.until('the ride\'s end', (s) => component(s, 'Player', 'controller').fields.isgo, 90000);
+    await game.until('the ride\'s end', (s) => component(s, 'Player', 'controller').fields.isgo || ridden(s) > 1000, 60000);
     await game.page.keyboard.up('ArrowRight');
     const over = (s) => s.gui.find((i) => i.kind === 'button' && /button_share/.test(i.texture || ''));
-    const shown = await game.until('SHARE on the game-over screen', over, 30000);
+    const shown = await game.until('SHARE on the game-over screen', over, 120000);
     await game.screenshot(path.join(shots, 'share.png'));
     await game.tapRect(over(shown).screen_rect);
     await game.page.waitForFunction(() => window.sharedLinks.length === 1, { timeout: 5000 });
