@@ -129,7 +129,7 @@ def controller():
         "natija_value": style(None, 44, (1, 1, 1, 1), 5),
         "natija_end": style(None, 36, (1, 0.62, 0.3, 1), 4),
         "natija_new": style(None, 44, (0.98, 0.78, 0.2, 1), 4),
-        "ls_note": style(None, 32, (0.1, 0.1, 0.1, 1), 4),
+        "ls_note": style(None, 28, (0.1, 0.1, 0.1, 1), 4),
     })
     return {"type": "controller", **fields}
 

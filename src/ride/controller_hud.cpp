@@ -224,7 +224,7 @@ class Hud {
     const Rect button = failed ? Rect{935, 640, 80, 80} : Rect{1170, 680, 90, 90};
     if (g_.button(at(button, a), "", c_.share, controller::kShareButton)) c_.share_ride();
     if (c_.share_note.empty() || c_.time_now() - c_.share_note_at > kShareNoteSeconds) return;
-    const Rect note = failed ? Rect{720, 722, 510, 40} : Rect{650, 730, 500, 40};
+    const Rect note = failed ? Rect{720, 582, 510, 40} : Rect{650, 730, 500, 40};
     g_.label(at(note, a), c_.share_note, failed ? c_.ls_note : c_.loadText);
   }
 
