@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/canvas_fit.h"
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "ride/controller.h"
@@ -79,6 +80,7 @@ void ghost_rider::late_update() {
   const float width = static_cast<float>(screen().width()) * (vr ? 0.5f : 1.0f);
   const float aspect = width / std::max(1.0f, static_cast<float>(screen().height()));
   const float up = std::tan(camera->field_of_view * 0.5f * kDegToRad);
+  side = local.x;
   seen = local.z > camera->near_clip && local.z < camera->far_clip && std::fabs(local.y) < local.z * up &&
          std::fabs(local.x) < local.z * up * aspect;
 }
@@ -88,15 +90,23 @@ void ghost_rider::on_gui() {
   const controller* run = rider ? rider->get_component<controller>() : nullptr;
   if (!run || run->phase() != RunPhase::Riding) return;
   Gui& g = gui();
-  g.set_matrix(Mat4::scale(
-      {static_cast<float>(screen().width()) / native_width, static_cast<float>(screen().height()) / native_height, 1}));
+  // One scale for both axes into the safe area, as the HUD's: the marker keeps its shape.
+  const CanvasFit fit = CanvasFit::into(g.safe_area(), {native_width, native_height});
+  g.set_matrix(fit.matrix());
   const int metres = static_cast<int>(std::lround(std::fabs(gap) / kUnitsPerMetre));
-  const std::string text = "GHOST " + std::to_string(metres) + " m " + (gap >= 0 ? "AHEAD" : "BEHIND");
-  const int eyes = vr ? 2 : 1;
-  for (int e = 0; e < eyes; ++e) {
-    const float shift = vr ? kVrMarkerLeft - kMarker.x + kEyeWidth * static_cast<float>(e) : 0;
-    g.draw_texture({kMarker.x + shift, kMarker.y, kMarker.width, kMarker.height}, marker);
-    g.label({kMarkerText.x + shift, kMarkerText.y, kMarkerText.width, kMarkerText.height}, text, marker_text);
+  // Level with the rider it is beside it, out of the view: which side says where to look.
+  const std::string text = metres == 0 ? std::string(side < 0 ? "GHOST ON YOUR LEFT" : "GHOST ON YOUR RIGHT")
+                                       : "GHOST " + std::to_string(metres) + " m " + (gap >= 0 ? "AHEAD" : "BEHIND");
+  // VR: in the middle of each eye's half, as the HUD places its panels there.
+  auto place = [&](Rect r, int e) {
+    if (!vr) return fit.anchored(r, CanvasFit::kBottom);
+    const float half = fit.size.x / 2;
+    return Rect{r.x - kMarker.x + kVrMarkerLeft + (half - kEyeWidth) / 2 + static_cast<float>(e) * half,
+                r.y + (fit.size.y - fit.reference.y) / 2, r.width, r.height};
+  };
+  for (int e = 0; e < (vr ? 2 : 1); ++e) {
+    g.draw_texture(place(kMarker, e), marker);
+    g.label(place(kMarkerText, e), text, marker_text);
   }
 }
 

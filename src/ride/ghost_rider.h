@@ -29,6 +29,7 @@ class ghost_rider : public Behaviour {
   bool vr = false;    // the marker in each eye
   int32_t step = 0;   // the physics step of its ride that it shows
   float gap = 0;      // world units the ghost is ahead (negative: behind)
+  float side = 0;     // units it is to the right of the view's middle (negative: left)
   bool seen = false;  // in the camera's view this frame
 
   // Rides the track of a ride whose go signal came at go_step; with none it stays hidden.
