@@ -68,7 +68,8 @@ const checks = {
 
     // Back in the menu the ride is still on offer: RACE it.
     const menu = (s) => s.gui.find((i) => i.kind === 'button' && /button_menu/.test(i.texture || ''));
-    await game.tapRect(menu(await game.until('the menu control', menu)).screen_rect);
+    const atEnd = await game.until('the menu control', menu);
+    await game.tapRect(menu(atEnd).screen_rect, atEnd);
     await offered(game);
     await game.tapElement('Canvas/SharedRide/RaceBtn');
     const race = await game.until('the race', (s) => s.scene === 'ride' && component(s, 'Player', 'controller').fields.shuru_kar_dia, 30000);
@@ -107,7 +108,7 @@ const checks = {
     const over = (s) => s.gui.find((i) => i.kind === 'button' && /button_share/.test(i.texture || ''));
     const shown = await game.until('SHARE on the game-over screen', over, 120000);
     await game.screenshot(path.join(shots, 'share.png'));
-    await game.tapRect(over(shown).screen_rect);
+    await game.tapRect(over(shown).screen_rect, shown);
     await game.page.waitForFunction(() => window.sharedLinks.length === 1, { timeout: 5000 });
     const [shared, copied, noted] = await game.page.evaluate(() => [window.sharedLinks[0], window.copied[0], slopewood.shared]);
     assert.equal(copied, shared, 'the same link on the clipboard');
