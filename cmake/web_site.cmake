@@ -56,7 +56,8 @@ if(SLOPEWOOD_WEB_NODE_MODULES)
   endif()
   foreach(check menu simple_ride vr_ride mission browser_events messages phone_ride phone_vr touch_steering phone_banners phone_screens offline
     address_values address_prefs half_published cut_download ride_streamed new_build_while_riding stored_entries
-    stored_writes lost_context hidden_tab wake_lock fullscreen_again motion_refused)
+    stored_writes lost_context hidden_tab wake_lock fullscreen_again motion_refused shared_ride share_and_buzz
+    bad_link)
     add_test(NAME web.${check} COMMAND "${NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/web/checks.js"
       "${SLOPEWOOD_WEB_SITE}" "${CMAKE_BINARY_DIR}/test-shots" ${check})
     set_tests_properties(web.${check} PROPERTIES ENVIRONMENT "${web_check_env}" TIMEOUT 240)

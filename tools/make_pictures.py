@@ -163,12 +163,20 @@ def round_button(p, box, fill="orange"):
     p.paste(hl)
 
 
-def flag_icon(p, box, colour, pole="ink"):
+def flag_icon(p, box, colour, pole="ink", shape="banner"):
+    """A flag on its pole: a waving banner, or a pennant (a triangle), so that a red flag and a blue
+    one differ in shape as well as in colour."""
     x0, y0, x1, y1 = box
     w, h = x1 - x0, y1 - y0
     px = x0 + w * 0.22
     p.line([(px, y0 + h * 0.08), (px, y1 - h * 0.04)], col(pole), w * 0.09)
     top, bot = y0 + h * 0.1, y0 + h * 0.58
+    if shape == "pennant":
+        tip = (px + w * 0.74, (top + bot) / 2)
+        p.poly([(px, top - h * 0.02), tip, (px, bot + h * 0.02)], fill=col("ink"))
+        p.poly([(px + w * 0.04, top + h * 0.05), (tip[0] - w * 0.1, tip[1]), (px + w * 0.04, bot - h * 0.05)],
+               fill=col(colour))
+        return
     pts = [(px, top)]
     for i in range(9):
         t = i / 8
@@ -178,6 +186,21 @@ def flag_icon(p, box, colour, pole="ink"):
     inset = [(x + (w * 0.03 if x > px else w * 0.04), y + (h * 0.035 if y < (top + bot) / 2 else -h * 0.035))
              for x, y in pts]
     p.poly(inset, fill=col(colour))
+
+
+def ghost_icon(p, box):
+    """The ghost rider's marker: a pale round-headed ghost with dark eyes."""
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0, y1 - y0
+    body = [(x0 + w * 0.5 + w * 0.38 * math.cos(math.pi * i / 20), y0 + h * 0.42 - h * 0.38 * math.sin(math.pi * i / 20))
+            for i in range(21)]
+    hem = [(x0 + w * (0.12 + 0.76 * i / 12), y1 - h * (0.06 + 0.08 * (i % 2))) for i in range(13)]
+    outline = body + list(reversed(hem))
+    p.poly(outline, fill=col("ink"))
+    inner = [(x0 + w / 2 + (x - x0 - w / 2) * 0.86, y0 + h * 0.5 + (y - y0 - h * 0.5) * 0.86) for x, y in outline]
+    p.poly(inner, fill=col("ghost"))
+    for ex in (0.38, 0.62):
+        p.ellipse((x0 + w * (ex - 0.07), y0 + h * 0.3, x0 + w * (ex + 0.07), y0 + h * 0.46), fill=col("ink"))
 
 
 def chequer_flag(p, box):
@@ -523,7 +546,9 @@ ICONS = {
     "heart": lambda p, box, w, h, recipe: heart(p, box, "red"),
     "gauge": lambda p, box, w, h, recipe: gauge(p, (w * 0.04, h * 0.1, w * 0.96, h * 0.9)),
     "trail": lambda p, box, w, h, recipe: trail_icon(p, box),
-    "flag": lambda p, box, w, h, recipe: flag_icon(p, box, recipe["colour"], recipe.get("pole", "white")),
+    "flag": lambda p, box, w, h, recipe: flag_icon(p, box, recipe["colour"], recipe.get("pole", "white"),
+                                                   recipe.get("shape", "banner")),
+    "ghost": lambda p, box, w, h, recipe: ghost_icon(p, box),
     "chequer": lambda p, box, w, h, recipe: chequer_flag(p, box),
 }
 
@@ -576,7 +601,16 @@ def mark_speaker_off(p, cx, cy, s):
     p.line([(cx - s * 1.05, cy - s * 1.05), (cx + s * 1.05, cy + s * 1.05)], col("red"), s * 0.26)
 
 
-MARKS = {"pause": pause_bars, "play": mark_play, "home": mark_home, "restart": mark_restart, "speaker": mark_speaker,
+def mark_share(p, cx, cy, s):
+    ink, white = col("ink"), col("white")
+    dots = [(cx + s * 0.6, cy - s * 0.65), (cx - s * 0.6, cy), (cx + s * 0.6, cy + s * 0.65)]
+    for colour, width in ((ink, s * 0.36), (white, s * 0.18)):
+        p.line([dots[0], dots[1], dots[2]], colour, width)
+    for x, y in dots:
+        p.ellipse((x - s * 0.34, y - s * 0.34, x + s * 0.34, y + s * 0.34), fill=white, outline=ink)
+
+
+MARKS = {"share": mark_share, "pause": pause_bars, "play": mark_play, "home": mark_home, "restart": mark_restart, "speaker": mark_speaker,
          "speaker_off": mark_speaker_off}
 
 

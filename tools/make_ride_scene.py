@@ -99,6 +99,7 @@ def controller():
         "jhanday_": ["Course/Segment1/Flags1", "Course/Segment2/Flags2"],
         "cam1": "Player/cb_cam/Head/LeftEye", "cam2": "Player/cb_cam/Head/RightEye", "cam3": "Player/cb_cam/Head/MainCamera",
         "coll1": "Course/Segment1/FlagGuide1", "coll2": "Course/Segment2/FlagGuide2",
+        "ghost": "Ghost",
         "three3": tex + "three.png", "two2": tex + "two.png", "one1": tex + "one.png",
         "tehni": snd + "tehni.ogg", "pine": snd + "pine.ogg", "watta": snd + "watta.ogg",
         "marne_ki_awaz": snd + "marne_ki_awaz.ogg", "flag_ki_awaz": snd + "flag_ki_awaz.ogg",
@@ -114,6 +115,7 @@ def controller():
         "menu": style(tex + "button_menu.png"),
         "restart": style(tex + "button_restart.png"),
         "resume": style(tex + "button_resume.png"),
+        "share": style(tex + "button_share.png"),
         # Sizes in canvas units, read on the smallest phones: a value's digits and a text's
         # capitals stay at least 12 and 10 points tall where the canvas is shown at 0.45 points a
         # unit (640 x 360 points).
@@ -127,6 +129,7 @@ def controller():
         "natija_value": style(None, 44, (1, 1, 1, 1), 5),
         "natija_end": style(None, 36, (1, 0.62, 0.3, 1), 4),
         "natija_new": style(None, 44, (0.98, 0.78, 0.2, 1), 4),
+        "ls_note": style(None, 28, (0.1, 0.1, 0.1, 1), 4),
     })
     return {"type": "controller", **fields}
 
@@ -199,12 +202,21 @@ def scene():
         {"type": "FallbackAdsManager", "gameId": "4410573", "nonRewardedPlacement": "Interstitial_Android",
          "testMode": True}]}
     sound = {"name": "SoundSwitch", "components": [{"type": "audio_controller"}]}
+    # The best ride on the course, ridden beside the player: drawn translucent, in nothing else.
+    ghost = {"name": "Ghost", "active": False, "transform": {"position": player["transform"]["position"]},
+             "components": [{"type": "ghost_rider", "view": "Player/cb_cam/Head", "rider": "Player",
+                             "marker": "textures/ride/ghost_marker.png",
+                             "marker_text": style(None, 22, (1, 1, 1, 1), 3)}],
+             "children": [{"name": "Model", "transform": {"position": [0, -1.1, 0]}, "components": [
+                 {"type": "MeshRenderer", "mesh": "meshes/world/rider_on_bike.obj",
+                  "materials": ["materials/ride/ghost.json"]}]}]}
     # The controller flashes a hit at the view's edges and fades the view in and out through these
     # materials' alpha; the fade's cover comes last, over the flash.
     flash = {"name": "HitFlash", "components": [{"type": "ViewCover", "material": "materials/ride/hit_flash.json"}]}
     cover = {"name": "Cover", "components": [{"type": "ViewCover", "material": "materials/ride/cover.json"}]}
     ride = {"name": "ride",
-            "objects": [ads, player, {"name": "Course", "children": [seg1, seg2]}, canvas, sound, flash, cover]}
+            "objects": [ads, player, ghost, {"name": "Course", "children": [seg1, seg2]}, canvas, sound, flash,
+                        cover]}
     add_actors(ride, on_slope)
     ride_course.dress_segment(seg1, 1, 1101, 320, "Course/Segment1/Flags1", ["Course/Segment1/Bear"])
     ride_course.dress_segment(seg2, 2, 2202, 0, "Course/Segment2/Flags2", ["Course/Segment2/Panda"])

@@ -62,6 +62,29 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(style[sides[i]]) || 0;
   },
 
+  // The page's own address without its query and fragment: a shared ride's link opens it.
+  sw_web_page_address: function () {
+    var page = location.origin + location.pathname;
+    var size = lengthBytesUTF8(page) + 1;
+    var text = _malloc(size);
+    stringToUTF8(page, text, size);
+    return text;
+  },
+
+  // A shared ride's link: on the clipboard, and in the phone's share sheet where there is one. The
+  // player's tap on SHARE is moments old, which the browser asks for both.
+  sw_web_share: function (title, link) {
+    var t = UTF8ToString(title), url = UTF8ToString(link);
+    if (Module['onShare']) Module['onShare'](url);
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(url).catch(function () {});
+    if (navigator.share) navigator.share({ title: t, url: url }).catch(function () {});
+  },
+
+  // A hit's buzz, where the device has a vibration motor and the page may use it.
+  sw_web_vibrate: function (milliseconds) {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+  },
+
   sw_web_open_url: function (url) {
     // noopener: the store's page gets no handle on the game's page.
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');

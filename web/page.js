@@ -75,6 +75,7 @@
     back: () => controls && controls.back(),  // the game's back key, as the browser's back is
     addressNotes: [],    // what the address asked for that the game starts without, and why
     arguments: [],       // the game's command line, from the address
+    shared: null,        // the link the player shared last
   });
 
   // A line break in `text` starts a paragraph; `other`: a second choice beside the first,
@@ -152,6 +153,7 @@
   const kMaxSeed = 18446744073709551615n;
   const kMaxLevel = 1000000;
   const kMaxKey = 256;  // a preference's name; the game's own are a few letters
+  const kMaxRide = 100000;  // a shared ride's link text: past 64 KB of ride, which the game refuses
   // A decimal number the game reads as a finite float (no plus sign, nothing too small for one).
   const isNumber = (v) =>
     /^-?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(v) &&
@@ -180,6 +182,10 @@
         : { why: 'a scene is its number or its name, such as 1 or ride' },
     autopilot: (v) =>
       v === '' || v === '1' ? { args: ['--autopilot'] } : { why: 'autopilot takes no value: ?autopilot' },
+    // A shared ride: the game reads it itself and says on its menu what is wrong with one that
+    // cannot be opened (the same words whichever way it came); the page only keeps it to the size
+    // the game reads at all.
+    ride: (v) => ({ args: ['--ride', v.slice(0, kMaxRide)] }),
     set: (v) => {
       const eq = v.indexOf('=');
       const key = v.slice(0, eq);
@@ -213,7 +219,12 @@
   function argumentsFromAddress() {
     const args = [];
     api.addressNotes = [];
-    for (const [key, value] of new URLSearchParams(location.search)) {
+    // A shared ride's link carries it in the fragment, which never goes to a server; the query's
+    // ?ride= does the same.
+    const fragment = new URLSearchParams(location.hash.slice(1));
+    const given = [...new URLSearchParams(location.search)];
+    if (fragment.has('ride')) given.push(['ride', fragment.get('ride')]);
+    for (const [key, value] of given) {
       if (!has(kAddressOptions, key)) continue;  // not the game's: another page's or a tracker's
       const checked = kAddressOptions[key](value);
       if (checked.args) args.push(...checked.args);
@@ -647,6 +658,9 @@
         } else if (kind === 'exit') {
           fail(lastOutput || `it could not start (exit code ${text})`);
         }
+      },
+      onShare: (link) => {
+        api.shared = link;
       },
       onStateDump: (dump) => {
         api.state = dump ? () => JSON.parse(dump()) : () => null;

@@ -8,7 +8,10 @@
 #include "app/data_dir.h"
 #include "app/game_types.h"
 #include "app/options.h"
+#include "engine/core/application_service.h"
+#include "engine/core/clock.h"
 #include "engine/core/file_read.h"
+#include "engine/core/file_write.h"
 #include "engine/core/log_service.h"
 #include "engine/core/prefs_store.h"
 #include "engine/core/scene_loader.h"
@@ -29,6 +32,8 @@
 #include "engine/render/gui_layers.h"
 #include "engine/render/renderer.h"
 #include "platform/reflect.h"
+#include "ride/ride_book.h"
+#include "ride/rules/recording_codec.h"
 #include "sdk/install.h"
 #include "sdk/sandbox_options.h"
 
@@ -106,6 +111,28 @@ void put_prefs(const std::vector<sw::AppOptions::PrefValue>& values, bool for_ru
 }
 
 constexpr std::uintmax_t kMaxScriptBytes = 16 << 20;  // a script is lines typed by hand or by a test
+
+bool hand_in_file(const std::filesystem::path& file, sw::Engine& engine) {
+  auto read = sw::read_regular_file(file, sw::kMaxRecordingBytes * 2);
+  if (read.status == sw::FileBytes::Status::TooLarge)
+    return sw::RideBook::refuse(sw::problem_text(sw::RecordingProblem::TooBig), engine.log());
+  if (!read)
+    return sw::RideBook::refuse(file.filename().string() + " cannot be read (" + read.reason + ")", engine.log());
+  return sw::RideBook::hand_in(read.bytes, engine.log());
+}
+
+// --record: the last ride that came to its end, as a file that --replay plays.
+int write_record(const sw::AppOptions& opts, int code) {
+  if (!opts.record) return code;
+  if (!sw::RideBook::last_ride) {
+    std::fprintf(stderr, "slopewood: no ride came to its end: nothing written to %s\n", opts.record->c_str());
+    return code;
+  }
+  std::string error;
+  if (!sw::write_file(*opts.record, sw::encode_recording(*sw::RideBook::last_ride), error))
+    std::fprintf(stderr, "slopewood: cannot write %s: %s\n", opts.record->c_str(), error.c_str());
+  return code;
+}
 
 int start(int argc, char** argv) {
   sw::AppOptions opts;
@@ -197,6 +224,15 @@ int start(int argc, char** argv) {
     if (!found) engine.log().warning("--level has no effect: this build has no ride");
   }
 
+  if (opts.clock) engine.app().set_utc_seconds(*opts.clock);
+  if (opts.ride) sw::RideBook::hand_in_link(*opts.ride, engine.log());
+  // A ride to watch starts at once; one that cannot be watched leaves the menu saying why.
+  if (opts.replay && hand_in_file(*opts.replay, engine)) {
+    sw::RideBook::plan = {sw::RideKind::Watch, sw::RideBook::offered};
+    sw::RideBook::play_frames_of(*sw::RideBook::offered, engine.clock());
+    opts.scene = "1";
+  }
+
   game->autopilot = std::make_unique<sw::Autopilot>(engine);
   if (opts.autopilot) plan.driver = [autopilot = game->autopilot.get()] { autopilot->before_frame(); };
 
@@ -229,7 +265,7 @@ int start(int argc, char** argv) {
     sw::run_in_browser(engine, plan, *game->window, *game->renderer, game, std::move(browser));
     return 0;
 #else
-    return sw::run_windowed(engine, plan, *game->window, *game->renderer);
+    return write_record(opts, sw::run_windowed(engine, plan, *game->window, *game->renderer));
 #endif
   }
   // Headless runs draw only the frames that screenshots ask for, on an offscreen context.
@@ -246,7 +282,7 @@ int start(int argc, char** argv) {
       engine.log().error("Screenshots need an OpenGL context, and none could be made: " + error);
   }
   if (game->renderer) sw::install_gui_layers(engine.gui(), engine.ui(), engine.assets(), *game->renderer);
-  return sw::run_headless(engine, plan, game->renderer.get());
+  return write_record(opts, sw::run_headless(engine, plan, game->renderer.get()));
 }
 
 }  // namespace

@@ -68,6 +68,26 @@ bool parse_pref(std::string_view option, std::string_view v, AppOptions::PrefVal
   return true;
 }
 
+// Seconds since 1970 UTC, or YYYY-MM-DDTHH:MM:SS with an optional Z.
+bool parse_clock(std::string_view v, double& out) {
+  if (parse_num(v, out)) return std::isfinite(out) && out >= 0 && out < 1e11;
+  if (!v.empty() && v.back() == 'Z') v.remove_suffix(1);
+  int y, mo, d, h, mi, sec;
+  if (v.size() != 19 || v[4] != '-' || v[7] != '-' || v[10] != 'T' || v[13] != ':' || v[16] != ':') return false;
+  if (!parse_num(v.substr(0, 4), y) || !parse_num(v.substr(5, 2), mo) || !parse_num(v.substr(8, 2), d) ||
+      !parse_num(v.substr(11, 2), h) || !parse_num(v.substr(14, 2), mi) || !parse_num(v.substr(17, 2), sec))
+    return false;
+  if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59) return false;
+  // Days from the civil date (the proleptic Gregorian calendar).
+  const int yy = mo <= 2 ? y - 1 : y;
+  const int era = yy / 400, yoe = yy - era * 400;
+  const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const double days = era * 146097.0 + doe - 719468;
+  out = days * 86400 + h * 3600 + mi * 60 + sec;
+  return true;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -94,6 +114,10 @@ std::string usage() {
   --ads K=V,...         ads sandbox: fill, latency, dismiss, fallback.fill, paid, thread
   --autopilot           a built-in player steers for the mission
   --editor              development-editor input (the Horizontal axis steers)
+  --replay FILE         watch a recorded ride (a shared ride's file)
+  --ride LINK           a shared ride's link (or its ride=... part): the menu offers to watch or race it
+  --record FILE         at the end, write the recording of the last ride that came to its end
+  --clock TIME          the wall clock starts at TIME: seconds since 1970 UTC, or YYYY-MM-DDTHH:MM:SSZ
   --help, --version
 )";
 }
@@ -198,6 +222,22 @@ bool parse_options(int argc, const char* const* argv, AppOptions& o, std::string
     } else if (a == "--ads") {
       if (!value(v)) return false;
       o.ads = std::string(v);
+    } else if (a == "--replay" || a == "--record") {
+      if (!value(v)) return false;
+      if (v.empty()) return bad(v);
+      (a == "--replay" ? o.replay : o.record) = std::string(v);
+    } else if (a == "--ride") {
+      if (!value(v)) return false;
+      o.ride = std::string(v);
+    } else if (a == "--clock") {
+      double t;
+      if (!value(v)) return false;
+      if (!parse_clock(v, t)) {
+        error = "bad value for --clock: \"" + std::string(v) +
+                "\" (seconds since 1970-01-01 UTC, or a UTC time such as 2025-03-01T23:59:50Z)";
+        return false;
+      }
+      o.clock = t;
     } else {
       error = "unknown option \"" + std::string(a) + "\"";
       return false;

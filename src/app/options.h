@@ -41,6 +41,10 @@ struct AppOptions {
   std::string ads;  // K=V,... for the ads sandbox
   bool autopilot = false;
   bool editor = false;
+  std::optional<std::filesystem::path> replay;  // a recorded ride to watch
+  std::optional<std::string> ride;              // a shared ride's link, offered in the menu
+  std::optional<std::filesystem::path> record;  // where the last ride's recording goes at the end
+  std::optional<double> clock;                  // the wall clock's start, seconds since 1970 UTC
 };
 
 // False with a message on a bad option or value.

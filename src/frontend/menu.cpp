@@ -55,6 +55,7 @@ void menu::describe(TypeBuilder<menu>& t) {
       .field("RecordModes", &menu::RecordModes)
       .field("RecordDates", &menu::RecordDates)
       .field("RecordsEmpty", &menu::RecordsEmpty)
+      .field("MotionBtn", &menu::MotionBtn)
       .field("storeHost", &menu::storeHost)
       .field("developerId", &menu::developerId)
       .method("OnClickPlay", &menu::OnClickPlay)
@@ -63,6 +64,7 @@ void menu::describe(TypeBuilder<menu>& t) {
       .method("OnClickSimpleMode", &menu::OnClickSimpleMode)
       .method("OnClickVrMode", &menu::OnClickVrMode)
       .method("OnClickSound", &menu::OnClickSound)
+      .method("OnClickMotion", &menu::OnClickMotion)
       .method("OnExit", &menu::OnExit)
       .method("Yes", &menu::Yes)
       .method("No", &menu::No)
@@ -77,6 +79,7 @@ void menu::start() {
   time().set_time_scale(1);
   asource = Ref<AudioSource>(game_object().get_component<AudioSource>());
   CheckSound();
+  CheckMotion();
   ShowBest();
 }
 
@@ -186,6 +189,18 @@ void menu::CheckSound() {
     if (button->transform().child_count() > 0) button->transform().child(0).game_object().set_active(off);
   }
   audio().set_listener_volume(off ? 0.0f : 1.0f);
+}
+
+void menu::OnClickMotion() {
+  prefs().set_int(pref::reduce_motion, prefs().get_int(pref::reduce_motion, 0) == 0 ? 1 : 0);
+  CheckMotion();
+}
+
+void menu::CheckMotion() {
+  GameObject* button = MotionBtn.get();
+  if (!button) return;
+  if (auto* label = button->get_component_in_children<Text>())
+    label->text = prefs().get_int(pref::reduce_motion, 0) ? "LESS MOTION: ON" : "LESS MOTION: OFF";
 }
 
 void menu::ShowBest() {

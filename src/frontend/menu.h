@@ -35,6 +35,7 @@ class menu : public Behaviour {
   Ref<GameObject> RecordsPopUp;  // the records table
   // Its columns, one line a ride, longest first; the note shown while there are none.
   Ref<Text> RecordRanks, RecordDistances, RecordLevels, RecordModes, RecordDates, RecordsEmpty;
+  Ref<GameObject> MotionBtn;  // the reduce-motion switch; its Text child says how it stands
   // The publisher's developer page: https://HOST/store/apps/dev?id=ID
   std::string storeHost = "play.google.com";
   std::string developerId;
@@ -49,6 +50,7 @@ class menu : public Behaviour {
   void OnClickSimpleMode();
   void OnClickVrMode();
   void OnClickSound();
+  void OnClickMotion();
   void OnExit();
   void Yes();
   void No();
@@ -57,6 +59,7 @@ class menu : public Behaviour {
   void RecordsBack();
 
   void CheckSound();
+  void CheckMotion();
   // The stored best distance on its panel; no panel before the first ride.
   void ShowBest();
   // The longest rides in the records table's columns.

@@ -1,6 +1,8 @@
 #include "frontend/menu_cam.h"
 
+#include "game/pref_keys.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 
 namespace sw {
 
@@ -25,11 +27,21 @@ void menu_cam::describe(TypeBuilder<menu_cam>& t) {
 void menu_cam::start() {
   if (lawaris1) temp1 = lawaris1->transform().position();
   if (lawaris2) temp2 = lawaris2->transform().position();
+  if (lat) transform().look_at(lat->transform().position(), Vec3::up());
+  still_at = transform().position();
+  still_rotation = transform().rotation();
 }
 
 void menu_cam::update() {
   if (!lat) return;
-  transform().look_at(lat->transform().position(), Vec3::up());
+  // With less motion the view stays where it started: no sway with the rider, no turning after
+  // it; the riders still go by.
+  if (prefs().get_int(pref::reduce_motion, 0)) {
+    transform().set_position(still_at);
+    transform().set_rotation(still_rotation);
+  } else {
+    transform().look_at(lat->transform().position(), Vec3::up());
+  }
   if (!(lat->transform().position().z > kLoopEndZ)) return;
   if (Transform* rider = lat->transform().parent()) put_back(rider->game_object(), kRiderStart);
   if (lawaris1) put_back(*lawaris1, temp1);

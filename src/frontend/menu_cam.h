@@ -16,6 +16,8 @@ class menu_cam : public Behaviour {
   Ref<GameObject> lawaris2;  // second companion
   Vec3 temp1;                // world position of lawaris1 at start
   Vec3 temp2;                // world position of lawaris2 at start
+  Vec3 still_at;             // world pose at start: held when motion is reduced
+  Quat still_rotation;
 
   void start() override;
   void update() override;

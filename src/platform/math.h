@@ -95,11 +95,13 @@ constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z};
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 // Removes from v its component along the (unit) normal.
 constexpr Vec3 project_on_plane(Vec3 v, Vec3 n) { return v - n * dot(v, n); }
-// Unsigned angle between two vectors, degrees.
+// Unsigned angle between two vectors, degrees. The trigonometry here goes through double: the
+// float functions of the desktop's and the browser's libraries may differ in their last bit,
+// their double results rounded to float agree (a replay steers the rider by these numbers).
 inline float angle_between(Vec3 a, Vec3 b) {
   float d = std::sqrt(a.sqr_length() * b.sqr_length());
   if (d < 1e-15f) return 0.0f;
-  return std::acos(clamp(dot(a, b) / d, -1.0f, 1.0f)) * kRadToDeg;
+  return static_cast<float>(std::acos(static_cast<double>(clamp(dot(a, b) / d, -1.0f, 1.0f)))) * kRadToDeg;
 }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
 
@@ -115,8 +117,8 @@ struct Quat {
   static Quat angle_axis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     float h = degrees * kDegToRad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    float s = static_cast<float>(std::sin(static_cast<double>(h)));
+    return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(static_cast<double>(h)))};
   }
   // Degrees, applied z (roll) first, then x (pitch), then y (yaw).
   static Quat euler(float x, float y, float z) {

@@ -1,6 +1,7 @@
 // The one shared random generator, seedable from the command line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace sw {
@@ -15,6 +16,11 @@ class Random {
   virtual float range(float min, float max) = 0;
   // Uniform float in [0, 1].
   virtual float value() = 0;
+
+  // Everything the generator will draw from now on: set back, it draws the same again.
+  using State = std::array<uint32_t, 4>;
+  virtual State state() const = 0;
+  virtual void set_state(const State& s) = 0;
 };
 
 }  // namespace sw

@@ -7,6 +7,7 @@ class Time;
 class Input;
 class Prefs;
 class Records;
+class DataFiles;
 class Log;
 class Random;
 class Screen;
@@ -27,6 +28,7 @@ struct Services {
   Input* input = nullptr;
   Prefs* prefs = nullptr;
   Records* records = nullptr;  // the longest rides
+  DataFiles* files = nullptr;  // the game's own files beside the preferences
   Log* log = nullptr;
   Random* random = nullptr;
   Screen* screen = nullptr;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace sw {
 
@@ -27,6 +29,15 @@ class Time {
   virtual bool covered() const = 0;
   virtual int64_t frame() const = 0;
   virtual bool in_fixed_step() const = 0;
+
+  // Frames last whole ticks: the host's times are rounded to them, the rest carried on to the
+  // next frame, so that a replay can run frames of exactly the lengths it recorded.
+  static constexpr int32_t kTicksPerSecond = 1200;
+  virtual int32_t frame_ticks() const = 0;
+  // From the next frame on, each frame lasts what `next` gives, in ticks, instead of what the host
+  // measured (a negative length: the game stands still, as under a full-screen ad); once it gives
+  // nothing the host's times count again.
+  virtual void play_frames(std::function<std::optional<int32_t>()> next) = 0;
 };
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include "game/object_names.h"
 #include "game/pref_keys.h"
 #include "platform/application.h"
+#include "platform/data_files.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -14,6 +15,9 @@
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/time.h"
+#include "ride/day_best.h"
+#include "ride/ghost_rider.h"
+#include "ride/rules/daily_course.h"
 #include "ride/rules/mission.h"
 #include "ride/rules/steering.h"
 #include "ride/shared_draws.h"
@@ -94,6 +98,11 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("natija_best", &controller::natija_best)
       .field("naya_record", &controller::naya_record)
       .field("khatam_wajah", &controller::khatam_wajah)
+      .field("ride_level", &controller::ride_level)
+      .field("go_time", &controller::go_time)
+      .field("fixed_steps", &controller::fixed_steps)
+      .field("go_step", &controller::go_step)
+      .field("ghost", &controller::ghost)
       .field("cnvs", &controller::cnvs)
       .field("lvl_txt", &controller::lvl_txt)
       .field("speed_txt", &controller::speed_txt)
@@ -161,6 +170,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("menu", &controller::menu)
       .field("restart", &controller::restart)
       .field("resume", &controller::resume)
+      .field("share", &controller::share)
       .field("ls_laal", &controller::ls_laal)
       .field("ls_neela", &controller::ls_neela)
       .field("new_ls", &controller::new_ls)
@@ -171,6 +181,7 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("natija_value", &controller::natija_value)
       .field("natija_end", &controller::natija_end)
       .field("natija_new", &controller::natija_new)
+      .field("ls_note", &controller::ls_note)
       // Everything the run uses unconditionally; the ads service and the body parts come at run time.
       .require({"mat",          "cnvs",        "lvl_txt", "speed_txt", "dis_txt",       "health_txt",   "msn_dis_txt",
                 "msn_blue_txt", "msn_red_txt", "msn_dis", "msn_blue",  "msn_red",       "pehla_tota",   "dusra_tota",
@@ -191,7 +202,16 @@ void controller::describe(TypeBuilder<controller>& t) {
 
 // The mission screen: the camera rig by play mode, the countdown and the run's mission.
 void controller::start() {
-  bool vr = prefs().get_int(pref::mudu, 0) != 0;
+  kind = RideBook::plan.shared || RideBook::plan.kind == RideKind::Daily ? RideBook::plan.kind : RideKind::Normal;
+  course = course_of_this_ride();
+  // Everything the run draws comes from its course's draws: a recording of it plays back the same.
+  random().set_state(course.draws);
+  ride_level = course.level;
+  if (kind == RideKind::Watch)
+    tape_.play(RideBook::plan.shared, time());
+  else if (!app().is_editor())
+    tape_.record(course, time());
+  bool vr = course.vr;
   mood = vr;
   set_active(cam1, vr);
   set_active(cam2, vr);
@@ -210,8 +230,42 @@ void controller::start() {
   rb = game_object().get_component<Rigidbody>();
   invoke("shuru_karo", 4);
   SharedDraws draws(random());
-  choose_mission(*this, level, draws);
+  choose_mission(*this, ride_level, draws);
   show_mission();
+  show_ghost();
+}
+
+RideCourse controller::course_of_this_ride() {
+  const bool vr = prefs().get_int(pref::mudu, 0) != 0;
+  switch (kind) {
+    case RideKind::Normal:
+      break;
+    case RideKind::Daily: {
+      // The clock is read once, here: a ride across midnight stays on its day's course.
+      const int32_t day = day_of(app().utc_seconds());
+      const DayCourse today = day_course(day);
+      random().seed(today.seed);
+      return {random().state(), today.level, vr, day};
+    }
+    case RideKind::Race: {
+      RideCourse shared = RideBook::plan.shared->course;
+      shared.vr = vr;
+      return shared;
+    }
+    case RideKind::Watch:
+      return RideBook::plan.shared->course;
+  }
+  return {random().state(), level, vr, 0};
+}
+
+// The day's best on the day's course, the shared ride in a race; none on the game's own courses.
+void controller::show_ghost() {
+  if (!ghost) return;
+  ghost->vr = mood;
+  std::shared_ptr<const Recording> best;
+  if (kind == RideKind::Daily) best = DayBest::of_day(*services().files, course.day, log());
+  if (kind == RideKind::Race) best = RideBook::plan.shared;
+  ghost->follow(best ? best->track : std::vector<TrackPoint>{}, best ? best->go_step : -1);
 }
 
 // The flags in the mission's colour (none for a distance), and its panel.
@@ -257,6 +311,9 @@ void controller::ooo_false() { enter(RunPhase::Go); }
 // Riding, at 6 s: the go signal.
 void controller::ttt_false() {
   enter(RunPhase::Riding);
+  go_time = time().time();
+  go_step = fixed_steps;
+  tape_.go(fixed_steps);
   if (rb) rb->set_constraints(kFreezeRotation);
   game_object().send_message("chootia");
   if (anim) {
@@ -287,20 +344,46 @@ void controller::play(const std::shared_ptr<AudioClip>& clip) {
 
 void controller::update() {
   find_ads();
+  const RecordedFrame& in = tape_.now(time(), input());
   // The test sees last frame's distance. A ride paused as it reaches its target completes once it
   // resumes: the completion waits on game time, which the pause has stopped, and its screen would
   // hide the pause controls.
   if (target_reached(*this) && is_running(phase())) OnGameComplete();
   measure();
-  if (phase() != RunPhase::Paused) steer();
+  if (phase() != RunPhase::Paused) steer(in.tilt);
   if (!shuru_kar_dia) count_up_countdown();
   if (phase() == RunPhase::Restarting) count_down_restart();
-  if (input().key_up(Key::Escape) && is_running(phase())) {
+  if ((in.events & kBackKey) && is_running(phase())) {
     ShowAds(RideAdCue::ShowBanners);
     pause_run();
   }
+  // Watching, the player's back key leaves the replay.
+  if (tape_.playing() && input().key_up(Key::Escape) && !isloading) on_menu_control();
   step_fade();
   step_hit_flash();
+}
+
+// The ride's clock: the steps are counted, and the rider's place kept for a ghost.
+void controller::fixed_update() {
+  tape_.track(fixed_steps, transform().position());
+  ++fixed_steps;
+  if (ghost) ghost->ride_to(fixed_steps, go_step);
+}
+
+void controller::press_played_controls() {
+  if (!tape_.playing()) return;
+  const RecordedFrame& in = tape_.now(time(), input());
+  if ((in.events & kPauseControl) && phase() == RunPhase::Riding && !mood && !isloading) on_pause_control();
+  if ((in.events & kResumeControl) && phase() == RunPhase::Paused && !isloading) on_resume_control();
+}
+
+bool controller::jumps_now() { return (tape_.now(time(), input()).events & kJump) != 0; }
+
+void controller::press(FrameEvent control) {
+  if (tape_.playing()) return;
+  tape_.note(control, time(), input());
+  if (control == kPauseControl) on_pause_control();
+  if (control == kResumeControl) on_resume_control();
 }
 
 void controller::find_ads() {
@@ -316,10 +399,10 @@ void controller::measure() {
 // The one writer of the rider's sideways position: the steering and the lane's bounds in one
 // step, so that the physics takes up a position in the lane and what is drawn never leaves it.
 // The motion component drives the rider forward.
-void controller::steer() {
+void controller::steer(int16_t tilt) {
   Vec3 p = transform().position();
   if (!app().is_editor()) {
-    p.x += sideways_move(input().acceleration().x, time().delta());
+    p.x += sideways_move(tilt_of_steps(tilt), time().delta());
     p.x = clamp(p.x, course::kLaneMin, course::kLaneMax);
     transform().set_position(p);
     return;
@@ -345,7 +428,7 @@ void controller::count_up_countdown() {
 // Real time, from 3: the reload is asked for every frame until it happens.
 void controller::count_down_restart() {
   tame -= time().unscaled_delta();
-  if (tame < 1) scenes().load(scenes().active_name());
+  if (tame < 1) ride_again();
 }
 
 // Per frame, not per second: a fade runs on while time stands still.
@@ -412,7 +495,11 @@ void controller::OnGameComplete() {
 Sequence controller::kuta_jeet_gya() {
   enter(RunPhase::Success);
   note_results();
-  level += 1;
+  // The ride can be shared from here on, as a completed one (a creature that overturns it makes
+  // it a failed one).
+  end_ride(RideEnd::Completed, false);
+  // Only the game's own levels go up: the day's course and a shared ride keep theirs.
+  if (kind == RideKind::Normal) level += 1;
   start_sequence(mc_false());
   store_best();
   // Until the completion is reported, the creature can still fail the run; then the failure's
@@ -429,12 +516,13 @@ Sequence controller::kuta_jeet_gya() {
     co_await real_seconds(2);
   }
   if (has_failed(phase())) co_return;
-  OnAnalyticsEvents("LevelCompleted", level);
+  OnAnalyticsEvents("LevelCompleted", kind == RideKind::Normal ? level : ride_level);
   enter(RunPhase::Completed);
+  end_ride(RideEnd::Completed, true);
   isloading = false;
   fade_in();
   co_await real_seconds(1);
-  scenes().load(scenes().active_name());
+  ride_again();
 }
 
 Sequence controller::mc_false() {
@@ -451,20 +539,20 @@ Sequence controller::game_over() {
   if (rb) rb->set_velocity({0, 0, 0});
   enter(RunPhase::Failed);
   note_results();
+  end_ride(RideEnd::Failed, true);
   co_await real_seconds(0.3);
-  OnAnalyticsEvents("LevelFailed", level);
+  OnAnalyticsEvents("LevelFailed", kind == RideKind::Normal ? level : ride_level);
   co_await real_seconds(0.5);
   store_best();
   tame = 3;
   fade_in();
+  if (kind == RideKind::Normal) level = 1;
   if (mood) {
-    level = 1;
     time().set_time_scale(1);
     co_await seconds(1);
     enter(RunPhase::Restarting);
   } else {
     ShowAds(RideAdCue::ShowBanners);
-    level = 1;
   }
 }
 
@@ -476,16 +564,75 @@ void controller::note_results() {
   natija_dis = dis;
   naya_record = dis > 0 && dis > before;
   natija_best = naya_record ? dis : before;
-  if (services().records) records().enter(dis, level, mood ? 1 : 0);
+  // A replay rides nothing.
+  if (services().records && kind != RideKind::Watch) records().enter(dis, ride_level, mood ? 1 : 0);
+}
+
+RideResult controller::result_now(RideEnd end) {
+  RideResult r;
+  r.mission = mode;
+  r.target = mode == MissionKind::RedFlags ? target_red : mode == MissionKind::BlueFlags ? target_blue : target;
+  r.end = end;
+  r.metres = static_cast<int32_t>(std::lround(clamp(dis, -1e6f, 1e6f) * 1000));
+  r.ride_ms = go_time < 0 ? 0 : static_cast<int32_t>(std::lround(std::min(time().time() - go_time, 1e6) * 1000));
+  r.flags = mode == MissionKind::RedFlags ? red_count : mode == MissionKind::BlueFlags ? blue_count : 0;
+  r.health = static_cast<int32_t>(std::lround(clamp(taqat, -1e6f, 1e6f)));
+  r.end_frame = tape_.frame_index(time());
+  return r;
+}
+
+void controller::end_ride(RideEnd end, bool final) {
+  // The frame the ride ends in is its last: a contact ends it before the frame's update took it.
+  tape_.now(time(), input());
+  // A completion's figures are those of the moment it was reached.
+  std::shared_ptr<const Recording> ride =
+      end == RideEnd::Completed && ended_ && final ? ended_ : tape_.ride_so_far(result_now(end));
+  if (!ride) return;
+  RideBook::last_ride = ended_ = ride;
+  if (final && kind == RideKind::Daily) DayBest::offer(*services().files, *ride, log());
+}
+
+void controller::share_ride() {
+  if (!ended_) return;
+  share_note_at = time().unscaled_time();
+  const std::string link = RideBook::link_for(*ended_, app().site_address());
+  if (link.empty()) {
+    share_note = "This ride is too long to share";
+    return;
+  }
+  log().info("Sharing the ride: a link of " + std::to_string(link.size()) + " characters");
+  if (app().share_link("My Slopewood ride", link) == Application::Shared::Copied) {
+    share_note = "Link copied";
+    return;
+  }
+  services().files->replace(kSharedFile, encode_recording(*ended_));
+  share_note = "Link printed, kept as " + std::string(kSharedFile);
+}
+
+// A replay ends in the menu, where the shared ride is still on offer; every other ride goes on
+// with its next run (the next level, or the same course again).
+void controller::ride_again() {
+  if (kind == RideKind::Watch) {
+    scenes().load(0);
+    return;
+  }
+  scenes().load(scenes().active_name());
+}
+
+void controller::load_ride(int scene_index) {
+  if (scene_index != 0 && kind == RideKind::Watch && RideBook::plan.shared)
+    RideBook::play_frames_of(*RideBook::plan.shared, time());
+  scenes().load(scene_index);
 }
 
 void controller::store_best() {
   // Raised against what is on disk when it is saved, never lowered: another copy of the game may
-  // have ridden further since this one read it.
-  if (dis > 0) prefs().raise_float(pref::best, dis);
+  // have ridden further since this one read it. A replay rides nothing.
+  if (dis > 0 && kind != RideKind::Watch) prefs().raise_float(pref::best, dis);
 }
 
 void controller::OnAnalyticsEvents(const std::string& type, int32_t value) {
+  if (kind == RideKind::Watch) return;
   log().info("type: " + type + "   :: value: " + std::to_string(value));
   if (AdsController* a = ads.get())
     if (auto* events = a->game_object().get_component<CustomEvents>()) events->LevelEvent(type, value);
@@ -499,10 +646,12 @@ Sequence controller::waitloadScene(int32_t scene_index) {
   if (scene_index == 0) ShowAds(RideAdCue::Interstitial);
   co_await real_seconds(2);
   time().set_time_scale(1);
-  scenes().load(scene_index);
+  load_ride(scene_index);
 }
 
+// A replay shows no ads: it is watched, not played.
 void controller::ShowAds(int32_t type) {
+  if (kind == RideKind::Watch) return;
   if (AdsController* a = ads.get()) perform(static_cast<RideAdCue>(type), *a);
 }
 

@@ -21,11 +21,15 @@
 #include "platform/ui.h"
 #include "ride/course_geometry.h"
 #include "ride/ride_ad_cues.h"
+#include "ride/ride_book.h"
+#include "ride/ride_tape.h"
 #include "ride/rules/contacts.h"
 #include "ride/rules/run_flags.h"
 #include "ride/rules/run_state.h"
 
 namespace sw {
+
+class ghost_rider;
 
 // What ended a failed run, as its game-over screen says. The bear's swipe reaches the rider through
 // the creature's tag on its claws, but it is the bear's.
@@ -44,8 +48,15 @@ class controller : public Behaviour, public RunState, public RunFlags {
   static constexpr float kHitFlashSeconds = 0.45f;
   static constexpr float kHitShakeSeconds = 0.3f;
   static constexpr float kHitShakeReach = 0.25f;
+  static constexpr double kBuzzSeconds = 0.12;                    // the phone's buzz for the fullest hit
+  static constexpr std::string_view kSharedFile = "shared.ride";  // the desktop's shared ride
 
   static inline int32_t level = 1;  // current level; survives scene loads
+
+  // This run: its kind, course and level (the game's level, or the day's or a shared ride's).
+  RideKind kind = RideKind::Normal;
+  RideCourse course;
+  int32_t ride_level = 1;
 
   // The engine's side of the run, beside its state.
   bool fin_fout = false;                // cover fade direction: towards opaque when set
@@ -65,6 +76,9 @@ class controller : public Behaviour, public RunState, public RunFlags {
   float natija_best = 0;               // the best ride with this one
   bool naya_record = false;            // this ride raised the best
   RunEnd khatam_wajah = RunEnd::None;  // what ended it, when it failed
+  double go_time = -1;                 // scaled time of the go signal; negative: not yet
+  int32_t fixed_steps = 0;             // physics steps since the run began: the ride's clock
+  int32_t go_step = -1;                // the step of the go signal; negative: not yet
 
   // Scene references.
   Ref<GameObject> cnvs;  // VR HUD canvas
@@ -83,6 +97,7 @@ class controller : public Behaviour, public RunState, public RunFlags {
   std::vector<Ref<GameObject>> jhanday_ = std::vector<Ref<GameObject>>(2);  // the two flag rows
   Ref<GameObject> cam1, cam2, cam3;  // camera rig: 1 and 2 in VR, 3 in Simple mode
   Ref<GameObject> coll1, coll2;      // shown only in flag missions
+  Ref<ghost_rider> ghost;            // the best ride on this course, ridden beside this one
   std::shared_ptr<Texture> three3, two2, one1;
 
   // Sounds of contacts and outcomes.
@@ -96,13 +111,14 @@ class controller : public Behaviour, public RunState, public RunFlags {
   std::shared_ptr<Texture> ishara_ungli;  // the same for a player who steers with a finger
   std::shared_ptr<Texture> natija_bg;     // the board under the results in the VR layout
   // Overlay styles.
-  GuiStyle pause, menu, restart, resume, ls_laal, ls_neela, new_ls, ls_score, ls_scoreLevel, loadText;
+  GuiStyle pause, menu, restart, resume, share, ls_laal, ls_neela, new_ls, ls_score, ls_scoreLevel, loadText;
   // The results' names, values, what ended the run and "NEW BEST".
   GuiStyle natija_label, natija_value, natija_end, natija_new;
+  GuiStyle ls_note;  // what SHARE did, on the game-over panel
 
   // Ids of the overlay's buttons in the GUI's draw list.
   static constexpr std::string_view kPauseButton = "pause", kMenuButton = "menu", kRestartButton = "restart",
-                                    kResumeButton = "resume";
+                                    kResumeButton = "resume", kShareButton = "share";
 
   RunPhase phase() const { return sw::phase(*this); }
   // The one way from phase to phase: moves the run on and takes its flags from it.
@@ -110,6 +126,7 @@ class controller : public Behaviour, public RunState, public RunFlags {
 
   void start() override;
   void update() override;
+  void fixed_update() override;
   // The contacts: hurdles, the creature, the course markers, flags, the end volume.
   void on_trigger_enter(Collider& other) override;
   // The overlay HUD: every screen of the run on the native_width x native_height canvas.
@@ -133,6 +150,24 @@ class controller : public Behaviour, public RunState, public RunFlags {
   void on_menu_control() { start_sequence(waitloadScene(0)); }
   void on_restart_control() { start_sequence(waitloadScene(1)); }
   void on_resume_control() { start_sequence(waittoResumeScene(RideAdCue::InterstitialAndHideBigBanner)); }
+  // A control the player pressed: acted on and recorded, unless a recording plays (which presses
+  // its own); the pause screen's menu and restart end the ride and are the player's even then.
+  void press(FrameEvent control);
+  // A replay's controls, pressed where the recorded ride pressed them.
+  void press_played_controls();
+
+  // A jump asked for in this frame, by the player or the recording.
+  bool jumps_now();
+  // The ride as it is recorded, or as it plays.
+  const RideTape& tape() const { return tape_; }
+  // This run's ride can be shared: it has come to its end and was not watched.
+  bool can_share() const { return ended_ != nullptr && !mood; }
+  // Passes a link to this run's ride on (the browser's clipboard and share sheet; the desktop
+  // prints it and keeps the ride as shared.ride); what happened is noted on the screen.
+  void share_ride();
+  std::string share_note;     // what SHARE did, shown for a while
+  double share_note_at = -1;  // unscaled time it was done
+  double time_now() const { return time().unscaled_time(); }
 
  private:
   void OnGameComplete();
@@ -144,7 +179,16 @@ class controller : public Behaviour, public RunState, public RunFlags {
   Sequence AdWait();
   Sequence waittoResumeScene(RideAdCue cue);
 
+  RideCourse course_of_this_ride();
   void show_mission();
+  void show_ghost();
+  // The ride has its outcome, for now or for good: its figures go with its recording (to share,
+  // and once final to the day's best).
+  void end_ride(RideEnd end, bool final);
+  RideResult result_now(RideEnd end);
+  // The next ride after this one ended: a reload of the ride scene, or the menu after a replay.
+  void ride_again();
+  void load_ride(int scene_index);
   void show_flags(const std::vector<std::shared_ptr<Material>>& materials);
   void pause_run();
   void store_best();
@@ -156,7 +200,7 @@ class controller : public Behaviour, public RunState, public RunFlags {
   // The steps of a frame, in their order.
   void find_ads();
   void measure();
-  void steer();
+  void steer(int16_t tilt);
   void count_up_countdown();
   void count_down_restart();
   void step_fade();
@@ -170,6 +214,8 @@ class controller : public Behaviour, public RunState, public RunFlags {
   void move_segment_ahead(const Ref<GameObject>& moved, const Ref<GameObject>& behind);
 
   bool results_taken_ = false;  // note_results has run for this run
+  RideTape tape_;
+  std::shared_ptr<const Recording> ended_;  // this run's ride, once it has come to its end
 };
 
 }  // namespace sw

@@ -3,7 +3,10 @@
 // sequences, the course segments moved ahead).
 #include <algorithm>
 
+#include "game/pref_keys.h"
+#include "platform/application.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -48,7 +51,7 @@ void controller::on_trigger_enter(Collider& other) {
 void controller::act_on(const ContactEffect& e) {
   if (!e.log_line.empty()) log().info(e.log_line);
   if (e.cost > 0) feel_hit(e.cost);
-  if (e.shake_rider) tweens().shake_position(transform(), 1, {1, 1, 1});
+  if (e.shake_rider && !prefs().get_int(pref::reduce_motion, 0)) tweens().shake_position(transform(), 1, {1, 1, 1});
   play(clip(e.sound));
   if (e.fail) start_sequence(game_over());
   if (e.release_latch) start_sequence(bahaal_karo());
@@ -87,9 +90,13 @@ const std::shared_ptr<AudioClip>& controller::clip(ContactSound sound) const {
 void controller::feel_hit(float cost) {
   hit_cost = cost;
   hit_time = time().unscaled_time();
+  const float strength = std::min(cost, kFullHitCost) / kFullHitCost;
+  // The phone buzzes as the view flashes: a light knock briefly, a full one a little longer.
+  if (kind != RideKind::Watch) app().vibrate(strength, kBuzzSeconds * (0.4 + 0.6 * strength));
+  if (prefs().get_int(pref::reduce_motion, 0)) return;
   // Real time: a hit that ends the run stops the clock, and the view must not stay shaken.
   if (cb_cam && cb_cam->transform().child_count() > 0) {
-    const float k = std::min(cost, kFullHitCost) / kFullHitCost * kHitShakeReach;
+    const float k = strength * kHitShakeReach;
     tweens().shake_position(cb_cam->transform().child(0), kHitShakeSeconds, {k, k, k * 0.5f}, true);
   }
 }

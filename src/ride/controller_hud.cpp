@@ -14,7 +14,8 @@ namespace sw {
 
 namespace {
 
-constexpr float kEyeWidth = 640;  // VR layout: the right eye's half starts here
+constexpr float kEyeWidth = 640;         // VR layout: the right eye's half starts here
+constexpr double kShareNoteSeconds = 4;  // what SHARE did stays on the screen this long
 
 // A line of HUD text put together in place: the HUD writes its numbers every frame.
 class Line {
@@ -135,9 +136,9 @@ class Hud {
     }
     constexpr Vec2 left = CanvasFit::kTopLeft, right = CanvasFit::kTopRight;
     // The pause takes effect at once, but this pass still draws the whole HUD.
-    if (control(at({1182, 14, 84, 84}, right), c_.pause, controller::kPauseButton)) c_.on_pause_control();
+    if (control(at({1182, 14, 84, 84}, right), c_.pause, controller::kPauseButton)) c_.press(kPauseControl);
     g_.draw_texture(at({10, 10, 100, 100}, left), c_.saadaLevel);
-    g_.label(at({10, 16, 100, 100}, left), Line().integer(controller::level).view(), c_.ls_scoreLevel);
+    g_.label(at({10, 16, 100, 100}, left), Line().integer(c_.ride_level).view(), c_.ls_scoreLevel);
     // Two columns of two values, each under its icon.
     g_.draw_texture(at({0, 120, 220, 240}, left), c_.saadaKhabba);
     g_.draw_texture(at({0, 239, 220, 2}, left), c_.saadaLine);
@@ -162,7 +163,7 @@ class Hud {
     g_.draw_texture(at({689, 230, 543, 74}, a), c_.gpTxt);
     if (control(at({760, 540, 90, 80}, a), c_.menu, controller::kMenuButton)) c_.on_menu_control();
     if (control(at({920, 540, 80, 80}, a), c_.restart, controller::kRestartButton)) c_.on_restart_control();
-    if (control(at({1070, 540, 90, 80}, a), c_.resume, controller::kResumeButton)) c_.on_resume_control();
+    if (control(at({1070, 540, 90, 80}, a), c_.resume, controller::kResumeButton)) c_.press(kResumeControl);
   }
 
   // The success picture with the run's results in the middle of its lower board.
@@ -211,6 +212,20 @@ class Hud {
     g_.draw_texture(screen_, c_.kala);
     g_.draw_texture(at({750, 250, 506, 216}, a), c_.title);
     g_.label(at({1020, 670, 40, 20}, a), "Loading...", c_.loadText);
+  }
+
+  // SHARE, once the run has its outcome (Simple layout): in the game-over row's middle, and in
+  // the corner of the completion's screens, over their loading overlay too (it soon covers them).
+  void share(RunPhase p) {
+    if (!c_.can_share()) return;
+    const bool failed = p == RunPhase::Failed;
+    if (failed && c_.isloading) return;
+    const Vec2 a = failed ? CanvasFit::kRight : CanvasFit::kBottomRight;
+    const Rect button = failed ? Rect{935, 640, 80, 80} : Rect{1170, 680, 90, 90};
+    if (g_.button(at(button, a), "", c_.share, controller::kShareButton)) c_.share_ride();
+    if (c_.share_note.empty() || c_.time_now() - c_.share_note_at > kShareNoteSeconds) return;
+    const Rect note = failed ? Rect{720, 582, 510, 40} : Rect{650, 730, 500, 40};
+    g_.label(at(note, a), c_.share_note, failed ? c_.ls_note : c_.loadText);
   }
 
  private:
@@ -309,7 +324,7 @@ class Hud {
     auto set = [](const Ref<Text>& t, const Line& line) {
       if (t) t->text.assign(line.view());
     };
-    set(c_.lvl_txt, Line().integer(controller::level));
+    set(c_.lvl_txt, Line().integer(c_.ride_level));
     set(c_.speed_txt, Line().fixed(c_.speed / 3, 1).text(" Km/h"));
     set(c_.dis_txt, Line().fixed(c_.dis, 1).text(" Km"));
     set(c_.health_txt, Line().fixed(c_.taqat, 0).text("%"));
@@ -340,6 +355,7 @@ void controller::on_gui() {
   Gui& g = gui();
   // The layout pass draws nothing and no control acts in it; the passes after it do all there is.
   if (g.event_type() == GuiEventType::Layout) return;
+  if (g.event_type() == GuiEventType::Repaint) press_played_controls();
   // One scale for both axes, into the part of the screen no notch covers.
   const CanvasFit fit = CanvasFit::into(g.safe_area(), {native_width, native_height});
   g.set_matrix(fit.matrix());
@@ -350,6 +366,7 @@ void controller::on_gui() {
   // One screen at a time: the loading overlay stands in for the screen beneath it.
   if (isloading) {
     hud.loading();
+    if (!mood && is_over(phase())) hud.share(phase());
     return;
   }
   switch (phase()) {
@@ -379,6 +396,7 @@ void controller::on_gui() {
       hud.game_over();
       break;
   }
+  if (!mood && is_over(phase())) hud.share(phase());
 }
 
 }  // namespace sw

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/time.h"
+#include "ride/controller.h"
 
 namespace sw {
 
@@ -69,7 +70,10 @@ void FirstPersonBodyController::update() {
   if (asdf)
     movementSettings.ForwardSpeed =
         clamp(movementSettings.ForwardSpeed + time().delta(), kForwardSpeedMin, kForwardSpeedMax);
-  if (input().button_down("Jump") && !m_Jump) m_Jump = true;
+  // The ride's controller says when its rider jumps (a replay jumps where its ride did).
+  controller* run = game_object().get_component<controller>();
+  const bool jump = run ? run->jumps_now() : input().button_down("Jump");
+  if (jump && !m_Jump) m_Jump = true;
 }
 
 float FirstPersonBodyController::probe_length(float extra) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/prefs_store.h"
 #include "frontend/menu_banda.h"
 #include "frontend/menu_cam.h"
 #include "support/test_engine.h"
@@ -50,6 +51,19 @@ TEST_F(MenuLoop, TargetExactlyAtTheEndDoesNotReset) {
   // The camera faces the target.
   Vec3 to_target = (lat.transform().position() - camera.transform().position()).normalized();
   EXPECT_NEAR(dot(camera.transform().forward(), to_target), 1, 1e-4);
+}
+
+// With less motion asked for the camera holds the view it started with, whatever the rider does.
+TEST_F(MenuLoop, LessMotionHoldsTheView) {
+  const Vec3 forward = camera.transform().forward(), at = camera.transform().position();
+  t.engine().prefs().set_int("reduce_motion", 1);
+  rider.transform().set_position({2600, -200, -3450});
+  t.frames(5);
+  EXPECT_EQ(camera.transform().position(), at);
+  EXPECT_NEAR(dot(camera.transform().forward(), forward), 1, 1e-6);
+  t.engine().prefs().set_int("reduce_motion", 0);
+  t.frames(1);
+  EXPECT_LT(dot(camera.transform().forward(), forward), 0.999f) << "it follows the rider again";
 }
 
 TEST_F(MenuLoop, TargetPastTheEndSendsEveryoneBack) {

@@ -4,10 +4,13 @@
 Small files that reach each reader's branches: TrueType fonts with simple, curved, composite and
 empty glyphs under each character map format, PNGs of every colour type, depth, filter and
 interlacing, WAVE files of each sample format, Ogg Vorbis streams (made by oggenc, from
-vorbis-tools, with fixed serials) and broken ones made from them. Run it again after changing
-it and commit what it writes; the meshes' seeds are plain text, written by hand, and the packed meshes' are
-pieces of what tools/pack_meshes.py writes.
+vorbis-tools, with fixed serials) and broken ones made from them; rides the game records
+(build/slopewood, or $SLOPEWOOD_BINARY: one in each mode and one on a day's course) with a link's
+text and cut, flipped, newer and empty ones. Run it again after changing it and commit what it
+writes; the meshes' seeds are plain text, written by hand, and the packed meshes' are pieces of
+what tools/pack_meshes.py writes.
 """
+import base64
 import math
 import os
 import shutil
@@ -336,8 +339,46 @@ def oggs():
     write("vorbis", "two_streams.ogg", mono + vorbis(1, 8000, 0.05, 5))
 
 
+# ---- Recordings ------------------------------------------------------------------------------
+
+RIDES = {  # name: (arguments, script)
+    "simple_ride.ride": (["--scene", "1", "--seed", "1", "--seconds", "31"],
+                         "3.0 tilt 0.2\n4.0 tilt 0\n7.0 tilt -0.5\n9.1 tilt 0\n9.2 key Escape\n10.0 tap 1115 580\n"
+                         "12.0 key Space\n21.0 tilt 0.5\n23.8 tilt 0\n"),
+    "vr_ride.ride": (["--scene", "1", "--seed", "1", "--set", "mudu=1", "--seconds", "31"],
+                     "7.0 tilt -0.5\n9.1 tilt 0\n9.2 key Escape\n10.0 tap 512 472\n21.0 tilt 0.5\n23.8 tilt 0\n"),
+    "day_course.ride": (["--seconds", "70", "--clock", "2025-03-01T12:00:00Z", "--ads", "fill=0,fallback.fill=0"],
+                        "1.5 click PlayBtn\n3 click DailySimpleBtn\n"),
+}
+
+
+def rides():
+    binary = os.environ.get("SLOPEWOOD_BINARY", os.path.join(HERE, "..", "..", "build", "slopewood"))
+    with tempfile.TemporaryDirectory() as scratch:
+        made = {}
+        for name, (args, script) in RIDES.items():
+            script_file, ride = os.path.join(scratch, name + ".txt"), os.path.join(scratch, name)
+            with open(script_file, "w") as f:
+                f.write(script)
+            subprocess.run([binary, "--headless", "--data-dir", os.path.join(scratch, name + ".data"), "--script",
+                            script_file, "--record", ride, *args], check=True, stdout=subprocess.DEVNULL)
+            with open(ride, "rb") as f:
+                made[name] = f.read()
+    for name, data in made.items():
+        write("recording", name, data)
+    good = made["simple_ride.ride"]
+    flipped = bytearray(good)
+    flipped[len(good) // 2] ^= 0x10
+    write("recording", "cut_in_half.ride", good[:len(good) // 2])
+    write("recording", "flipped_bit.ride", bytes(flipped))
+    write("recording", "newer_version.ride", good[:3] + bytes([2]) + good[4:])
+    write("recording", "link_text.txt", base64.urlsafe_b64encode(good).rstrip(b"="))
+    write("recording", "empty.ride", b"")
+
+
 if __name__ == "__main__":
     fonts()
     pictures()
     sounds()
     oggs()
+    rides()

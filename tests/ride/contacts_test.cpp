@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "engine/core/application_service.h"
 #include "engine/core/random_service.h"
 #include "engine/gui/gui_system.h"
 #include "engine/render/view_cover.h"
@@ -81,6 +82,39 @@ TEST_F(Contacts, AHitIsFeltAtTheViewsEdgesAndInItsShakeByItsLoss) {
     EXPECT_GT(felt[1].swing, 0);
     EXPECT_GT(felt[2].swing, felt[1].swing);
     EXPECT_LT(felt[2].swing, controller::kHitShakeReach * 1.6f) << "a small shake";
+  }
+}
+
+// The phone buzzes on a hit as strongly as the view flashes, and longer for a bigger loss; with
+// less motion asked for, the view does not shake (nor does the creature's blow shake the rider)
+// but the flash and the buzz stay.
+TEST_F(Contacts, AHitBuzzesAndLessMotionKeepsTheViewStill) {
+  struct Case {
+    bool less_motion;
+    float speed;
+    size_t buzzes;
+  };
+  const Case cases[] = {{false, 0, 0}, {false, 20, 1}, {false, 80, 1}, {true, 80, 1}};
+  double longest = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.less_motion ? "less motion, " : "") + std::to_string(c.speed));
+    start_ride();
+    t->engine().prefs().set_int("reduce_motion", c.less_motion ? 1 : 0);
+    ride_to_go();
+    hit("Course/Segment1/MEP_Con_branch_1", c.speed);
+    frame();
+    const auto& buzzes = t->engine().app().buzzes();
+    ASSERT_EQ(buzzes.size(), c.buzzes);
+    if (c.buzzes) {
+      EXPECT_NEAR(buzzes[0].strength, ctl().hit_flash->color.a, 0.05f) << "as strong as the flash";
+      EXPECT_GE(buzzes[0].seconds, longest);
+      EXPECT_LE(buzzes[0].seconds, 0.2);
+      longest = buzzes[0].seconds;
+    }
+    EXPECT_EQ(t->engine().services().tweens->running(object("Player/cb_cam/Head").transform()),
+              c.speed > 0 && !c.less_motion ? 1 : 0);
+    ctl().on_trigger_enter(collider("Course/Segment2/Panda"));
+    EXPECT_EQ(t->engine().services().tweens->running(player().transform()), c.less_motion ? 0 : 1);
   }
 }
 

@@ -11,6 +11,7 @@ const addressChecks = require('./address.js').checks;
 const siteChecks = require('./site.js').checks;
 const storageChecks = require('./storage.js').checks;
 const { checks: phonePageChecks, fakeScreenLock, screenHeld } = require('./phone_page.js');
+const rideChecks = require('./rides.js').checks;
 
 // Holds a steering key for a while; returns how far the rider moved across the slope.
 async function steer(game, key) {
@@ -26,6 +27,7 @@ const checks = {
   ...siteChecks,
   ...storageChecks,
   ...phonePageChecks,
+  ...rideChecks,
 
   // The menu draws on a canvas that fills the page, its pixels the page's times a ratio of at most
   // the device's and 2, 1.5 megapixels at most (one pixel a page pixel at least), and follows the

@@ -15,8 +15,14 @@ class Log;
 class ApplicationService : public Application {
  public:
   using UrlOpener = std::function<bool(const std::string&)>;
-  ApplicationService(Log& log, std::string identifier, bool editor, std::string data_dir)
-      : log_(log), identifier_(std::move(identifier)), editor_(editor), data_dir_(std::move(data_dir)) {}
+  using Sharer = std::function<Shared(const std::string& title, const std::string& link)>;
+  using Vibrator = std::function<void(float strength, double seconds)>;
+  ApplicationService(Log& log, std::string identifier, bool editor, std::string data_dir, std::string site)
+      : log_(log),
+        identifier_(std::move(identifier)),
+        editor_(editor),
+        data_dir_(std::move(data_dir)),
+        site_(std::move(site)) {}
 
   bool open_url(std::string_view url) override;
   void quit() override { quit_ = true; }
@@ -27,6 +33,10 @@ class ApplicationService : public Application {
   int on_focus_changed(std::function<void(bool)> listener) override;
   void remove_focus_listener(int id) override { listeners_.erase(id); }
   std::string data_dir() const override { return data_dir_; }
+  double utc_seconds() const override;
+  std::string site_address() const override { return site_; }
+  Shared share_link(std::string_view title, std::string_view link) override;
+  void vibrate(float strength, double seconds) override;
 
   // Host side.
   void set_foreground(bool foreground);
@@ -35,6 +45,18 @@ class ApplicationService : public Application {
   const std::vector<std::string>& opened_urls() const { return opened_; }
   // True for http and https addresses with a host and no control characters or spaces.
   static bool is_openable(std::string_view url);
+  // The wall clock reads this now and runs on from it (a test's midnight, a fixed day).
+  void set_utc_seconds(double now);
+  // The page's own address, in a browser.
+  void set_site_address(std::string site) { site_ = std::move(site); }
+  // How links are passed on and hits felt; by default a link is printed and nothing buzzes.
+  void set_sharer(Sharer sharer) { sharer_ = std::move(sharer); }
+  void set_vibrator(Vibrator vibrator) { vibrator_ = std::move(vibrator); }
+  struct Buzz {
+    float strength;
+    double seconds;
+  };
+  const std::vector<Buzz>& buzzes() const { return buzzes_; }
 
  private:
   Log& log_;
@@ -47,6 +69,11 @@ class ApplicationService : public Application {
   std::map<int, std::function<void(bool)>> listeners_;
   UrlOpener opener_;
   std::vector<std::string> opened_;  // every address accepted, in order
+  double clock_offset_ = 0;          // seconds added to the system's clock
+  std::string site_;                 // the published page's address
+  Sharer sharer_;
+  Vibrator vibrator_;
+  std::vector<Buzz> buzzes_;  // every buzz asked for, in order
 };
 
 }  // namespace sw

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "platform/time.h"
 
@@ -24,6 +27,8 @@ class ClockService : public Time {
   bool covered() const override { return covered_; }
   int64_t frame() const override { return frame_.load(std::memory_order_relaxed); }
   bool in_fixed_step() const override { return in_fixed_; }
+  int32_t frame_ticks() const override { return ticks_; }
+  void play_frames(std::function<std::optional<int32_t>()> next) override { played_ = std::move(next); }
 
   // What runs on under a cover (the ads service) counts its waits on these: scaled and real time
   // as if nothing covered the app.
@@ -31,18 +36,25 @@ class ClockService : public Time {
   double service_unscaled_time() const { return device_time(); }
 
   // Starts a frame of the given real duration, covered or not; returns the number of fixed steps
-  // it holds (none while covered: the game's clocks stand still).
-  int begin_frame(double real_dt, bool covered = false) {
+  // it holds (none while covered: the game's clocks stand still). A replay's frame can say that
+  // its recording stood still there (a negative length): it stands still again.
+  int begin_frame(double host_dt, bool covered = false) {
     frame_.fetch_add(1, std::memory_order_relaxed);
-    device_time_.store(device_time_.load(std::memory_order_relaxed) + real_dt, std::memory_order_relaxed);
-    const double scaled = std::min(real_dt, kMaxFrameTime) * scale_;
-    service_time_ += scaled;
-    covered_ = covered;
-    if (covered) {
+    std::optional<int32_t> played = played_ ? played_() : std::nullopt;
+    if (!played) played_ = nullptr;
+    covered_ = covered || (played && *played < 0);
+    if (covered_) {
+      // The steady length (ticks_) waits for the game's next frame.
+      device_time_.store(device_time_.load(std::memory_order_relaxed) + host_dt, std::memory_order_relaxed);
+      service_time_ += std::min(host_dt, kMaxFrameTime) * scale_;
       delta_ = 0;
       unscaled_delta_ = 0;
       return 0;
     }
+    const double real_dt = frame_length(host_dt, played);
+    device_time_.store(device_time_.load(std::memory_order_relaxed) + real_dt, std::memory_order_relaxed);
+    const double scaled = std::min(real_dt, kMaxFrameTime) * scale_;
+    service_time_ += scaled;
     unscaled_delta_ = static_cast<float>(real_dt);
     unscaled_time_ += real_dt;
     delta_ = static_cast<float>(scaled);
@@ -57,8 +69,26 @@ class ClockService : public Time {
     return steps;
   }
   void set_in_fixed_step(bool f) { in_fixed_ = f; }
+  void restart_fixed_steps() { accumulator_ = 0; }
 
  private:
+  // The frame's length in whole ticks: the played one, or the host's with the rest carried. A
+  // steady screen's frames keep one length while the host's times only jitter about it (the game
+  // runs at most this far from real time), so a frame's length changes only with the rate.
+  static constexpr double kSteadyTicks = 2.5;
+  double frame_length(double host_dt, std::optional<int32_t> played) {
+    if (played) {
+      ticks_ = *played;
+    } else {
+      carry_ += std::max(0.0, host_dt);
+      const double wanted = carry_ * kTicksPerSecond;
+      if (std::fabs(wanted - ticks_) > kSteadyTicks || ticks_ == 0)
+        ticks_ = static_cast<int32_t>(std::min<long long>(std::llround(wanted), INT32_MAX));
+      carry_ -= ticks_ / static_cast<double>(kTicksPerSecond);
+    }
+    return ticks_ / static_cast<double>(kTicksPerSecond);
+  }
+
   float scale_ = 1;
   float delta_ = 0;
   float unscaled_delta_ = 0;
@@ -68,7 +98,10 @@ class ClockService : public Time {
   double accumulator_ = 0;
   bool in_fixed_ = false;
   bool covered_ = false;
-  std::atomic<double> device_time_{0};  // read by the log from any thread
+  int32_t ticks_ = 0;  // this frame's length
+  double carry_ = 0;   // what the host's times had beyond the ticks so far (half a tick either way)
+  std::function<std::optional<int32_t>()> played_;  // the frames' lengths while a replay gives them
+  std::atomic<double> device_time_{0};              // read by the log from any thread
   std::atomic<int64_t> frame_{0};
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/application_service.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/clock.h"
+#include "engine/core/data_files.h"
 #include "engine/core/input_state.h"
 #include "engine/core/log_service.h"
 #include "engine/core/overlays.h"
@@ -32,13 +33,16 @@ EngineCore::EngineCore(EngineConfig config) : config_(std::move(config)) {
       config_.seed ? *config_.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   random_ = std::make_unique<RandomService>(seed);
   screen_ = std::make_unique<ScreenService>(config_.width, config_.height, config_.dpi);
-  app_ = std::make_unique<ApplicationService>(*log_, config_.app_identifier, config_.editor, config_.data_dir.string());
+  app_ = std::make_unique<ApplicationService>(*log_, config_.app_identifier, config_.editor, config_.data_dir.string(),
+                                              config_.site_address);
   assets_ = std::make_unique<AssetCache>(config_.assets_dir, *log_);
+  files_ = std::make_unique<DataFilesService>(config_.data_dir, *log_);
 
   services_.time = clock_.get();
   services_.input = input_.get();
   services_.prefs = prefs_.get();
   services_.records = records_.get();
+  services_.files = files_.get();
   services_.log = log_.get();
   services_.random = random_.get();
   services_.screen = screen_.get();
@@ -71,8 +75,14 @@ void EngineCore::remove_system(EngineSystem& system) {
   world_->remove_system(system);
 }
 
-bool EngineCore::load_scene(int build_index) { return world_->load_now(build_index); }
-bool EngineCore::load_scene(const std::string& name) { return world_->load_now(name); }
+bool EngineCore::load_scene(int build_index) {
+  clock_->restart_fixed_steps();
+  return world_->load_now(build_index);
+}
+bool EngineCore::load_scene(const std::string& name) {
+  clock_->restart_fixed_steps();
+  return world_->load_now(name);
+}
 
 bool EngineCore::quit_requested() const { return app_->quit_requested(); }
 
@@ -96,7 +106,10 @@ void EngineCore::run_frame(double real_dt) {
   world_->late_update();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->render();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->overlay();
+  const int scene = world_->active_scene_id();
   world_->end_of_frame();
+  // A scene's fixed steps start with it, whatever came before: a ride replays step for step.
+  if (world_->active_scene_id() != scene) clock_->restart_fixed_steps();
   prefs_->flush();
   records_->flush();
   for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->frame_end();

@@ -17,6 +17,9 @@
 #ifndef SLOPEWOOD_APP_IDENTIFIER
 #define SLOPEWOOD_APP_IDENTIFIER "com.slopewood.ride"
 #endif
+#ifndef SLOPEWOOD_SITE_ADDRESS
+#define SLOPEWOOD_SITE_ADDRESS "https://slopewood.example/"
+#endif
 
 namespace sw {
 
@@ -30,6 +33,7 @@ class ClockService;
 class RandomService;
 class ScreenService;
 class ApplicationService;
+class DataFilesService;
 class AssetCache;
 class Registry;
 class SceneLoader;
@@ -44,6 +48,7 @@ struct EngineConfig {
   bool editor = false;                                    // development-editor input
   std::optional<uint64_t> seed;                           // shared random generator; time-based when unset
   std::string app_identifier = SLOPEWOOD_APP_IDENTIFIER;  // a setting of the build
+  std::string site_address = SLOPEWOOD_SITE_ADDRESS;      // where the browser build is published
   std::optional<std::filesystem::path> log_file;
   bool echo_log = false;  // also print log lines on stderr
 };
@@ -69,6 +74,7 @@ class EngineCore {
   AssetCache& assets() { return *assets_; }
   // What SDKs draw over the game, and their hold on the input.
   Overlays& overlays() { return *overlays_; }
+  DataFilesService& files() { return *files_; }
 
   // Subsystems called by the frame loop, in the order added.
   void add_system(EngineSystem& system);
@@ -103,6 +109,7 @@ class EngineCore {
   std::unique_ptr<ScreenService> screen_;
   std::unique_ptr<ApplicationService> app_;
   std::unique_ptr<AssetCache> assets_;
+  std::unique_ptr<DataFilesService> files_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<Overlays> overlays_;

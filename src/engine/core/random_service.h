@@ -1,6 +1,7 @@
 // The shared random generator: xoshiro128** seeded by splitmix64, identical on every platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/random.h"
@@ -31,6 +32,12 @@ class RandomService : public Random {
   }
   float range(float min, float max) override { return min + (max - min) * value(); }
   float value() override { return static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1); }
+  State state() const override { return {state_[0], state_[1], state_[2], state_[3]}; }
+  // An all-zero state would draw nothing but zeros: it seeds afresh from 0 instead.
+  void set_state(const State& s) override {
+    if (s == State{}) return seed(0);
+    for (std::size_t i = 0; i < s.size(); ++i) state_[i] = s[i];
+  }
 
  private:
   static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }

@@ -32,6 +32,8 @@ class World : public SceneManager {
   void load(std::string_view name) override;
   std::string active_name() const override { return active_name_; }
   int active_index() const override { return active_index_; }
+  // Tells loads apart, also a scene loaded again.
+  int active_scene_id() const { return active_scene_id_; }
   GameObject* find(std::string_view name) const override;
   void keep_across_loads(GameObject& object) override;
   void destroy(GameObject& object) override;

@@ -19,12 +19,15 @@ class DesktopHost {
   DesktopHost(Engine& engine, const RunPlan& plan, GlWindow& window, Renderer& renderer)
       : engine_(engine), frames_(engine, plan, window, renderer), input_(engine.input()) {
     engine.app().set_url_opener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    engine.app().set_vibrator([this](float strength, double seconds) { input_.rumble(strength, seconds); });
     // The display's density, unless the command line gave one.
     float ddpi = 0;
     if (engine.config().dpi <= 0 &&
         SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.window()), &ddpi, nullptr, nullptr) == 0)
       engine.screen().set_dpi(ddpi);
   }
+
+  ~DesktopHost() { engine_.app().set_vibrator(nullptr); }
 
   // Takes the window's events, runs one frame and shows it; false once the run is over.
   bool frame() {

@@ -1,5 +1,6 @@
 #include "engine/host/sdl_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/input_state.h"
@@ -244,6 +245,12 @@ float SdlInput::finger_steer() const {
   float steer = 0;
   for (const auto& [device, f] : fingers_) steer += f.at.x < 0.5f ? -1.0f : 1.0f;
   return clamp(steer, -1.0f, 1.0f);  // both halves held: level
+}
+
+void SdlInput::rumble(float strength, double seconds) {
+  if (!pad_) return;
+  const auto motor = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+  SDL_GameControllerRumble(pad_, motor, motor, static_cast<Uint32>(std::clamp(seconds, 0.0, 1.0) * 1000));
 }
 
 void SdlInput::tap_back_key() {

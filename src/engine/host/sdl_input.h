@@ -52,6 +52,8 @@ class SdlInput {
   void release_all(double now);
   // The back key pressed and let go, as a phone's back button does (a browser's back).
   void tap_back_key();
+  // The gamepad's rumble, both motors at the strength (0..1), where a gamepad is open.
+  void rumble(float strength, double seconds);
 
  private:
   void key(SDL_Scancode code, bool down, bool repeat);

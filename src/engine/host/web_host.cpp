@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -43,6 +44,9 @@ int sw_web_take_touches(double* touches, int max);
 void sw_web_expose_controls(void (*control)(void*, int, int), void* context);
 void sw_web_keep_screen_on(int on);
 void sw_web_safe_insets(double* insets);
+char* sw_web_page_address();
+void sw_web_share(const char* title, const char* link);
+void sw_web_vibrate(int milliseconds);
 }
 
 namespace sw {
@@ -113,6 +117,19 @@ class BrowserRun {
         persistent_(sw_web_storage_persistent() != 0),
         stamp_(folder_stamp(engine.config().data_dir)) {
     engine.app().set_url_opener([](const std::string& url) { return sw_web_open_url(url.c_str()) != 0; });
+    // A shared ride's link opens this very page; the page copies it and offers the share sheet.
+    if (char* page = sw_web_page_address()) {
+      engine.app().set_site_address(page);
+      std::free(page);
+    }
+    engine.app().set_sharer([](const std::string& title, const std::string& link) {
+      sw_web_share(title.c_str(), link.c_str());
+      return Application::Shared::Copied;
+    });
+    // A phone's vibration has no strength: a stronger hit buzzes longer.
+    engine.app().set_vibrator([](float strength, double seconds) {
+      sw_web_vibrate(static_cast<int>(std::lround(seconds * (0.5 + 0.5 * strength) * 1000)));
+    });
     size_canvas();
     read_screen();
     sw_web_listen_touches();
@@ -140,6 +157,8 @@ class BrowserRun {
   ~BrowserRun() {
     engine_.world().set_load_gate({});
     engine_.add_dump_section("canvas", [] { return nlohmann::json(); });
+    engine_.app().set_sharer(nullptr);
+    engine_.app().set_vibrator(nullptr);
     sw_web_expose_controls(nullptr, nullptr);
     sw_web_expose_state(nullptr, nullptr);
     sw_web_keep_screen_on(0);
