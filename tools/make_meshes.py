@@ -439,20 +439,28 @@ def forest_backdrop(trees):
 
 # --- things on the course ----------------------------------------------------------------
 
-def flag():
+def flag(shape):
+    """A flag whose cloth is a banner (a rectangle) or a pennant (a triangle tapering to a point away
+    from the pole): the missions' two colours differ in outline too."""
     p = SRC["flag"]
     m = Mesh()
-    w, h = p["cloth"]
+    w, h = p["shapes"][shape]
     top = p["pole"]
     # Slot 0 takes the mission's colour: the cloth, and a ring on the ground around the pickup.
     strip = []
     for i in range(7):
-        x = w * i / 6
+        t = i / 6
+        x = w * t
         z = 0.35 * math.sin(i * 1.1)
-        strip.append(((0.1 + x, top - 0.1, z), (0.1 + x, top - 0.1 - h * (1 - 0.12 * i / 6), z)))
+        if shape == "pennant":
+            mid, half = top - 0.1 - h / 2, h / 2 * (1 - t)
+            upper, lower = mid + half, mid - half
+        else:
+            upper, lower = top - 0.1, top - 0.1 - h * (1 - 0.12 * t)
+        strip.append(((0.1 + x, upper, z), (0.1 + x, lower, z)))
     for i in range(6):
         (a, b), (c, d) = strip[i], strip[i + 1]
-        m.two_sided("cloth", [a, c, d, b])
+        m.two_sided("cloth", [a, c, b] if c == d else [a, c, d, b])
     ring_r = p["ring"]
     for i in range(16):
         a0, a1 = 2 * math.pi * i / 16, 2 * math.pi * (i + 1) / 16
@@ -462,8 +470,9 @@ def flag():
         m.quad("cloth", *pts, (0, 1, 0))
     frustum(m, "pole", (0, -0.5, 0), (0, top, 0), 0.14, 0.1, 6)
     ellipsoid(m, "pole", (0, top + 0.1, 0), (0.22, 0.22, 0.22), 3, 6)
-    m.write(ROOT / "meshes" / "ride" / "flag.obj", "A flag: cloth and ground ring (slot 0), pole (slot 1)")
-    SLOTS["meshes/ride/flag.obj"] = ["mission colour", "pole"]
+    rel = f"meshes/ride/flag_{shape}.obj"
+    m.write(ROOT / rel, f"A flag, its cloth a {shape}: cloth and ground ring (slot 0), pole (slot 1)")
+    SLOTS[rel] = ["mission colour", "pole"]
 
 
 def signpost():
@@ -629,7 +638,8 @@ def main():
     ground()
     lane_detail()
     forest_backdrop(forest())
-    flag()
+    for shape in SRC["flag"]["shapes"]:
+        flag(shape)
     signpost()
     bear()
     fox()

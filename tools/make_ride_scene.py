@@ -96,6 +96,7 @@ def controller():
         "anim": "Player/Body", "sk": "anim/ride/sk.json",
         "laal_mat": ["materials/ride/flag_red.json", "materials/ride/flag_red_pole.json"],
         "neela_mat": ["materials/ride/flag_blue.json", "materials/ride/flag_blue_pole.json"],
+        "laal_mesh": "meshes/ride/flag_pennant.obj", "neela_mesh": "meshes/ride/flag_banner.obj",
         "jhanday_": ["Course/Segment1/Flags1", "Course/Segment2/Flags2"],
         "cam1": "Player/cb_cam/Head/LeftEye", "cam2": "Player/cb_cam/Head/RightEye", "cam3": "Player/cb_cam/Head/MainCamera",
         "coll1": "Course/Segment1/FlagGuide1", "coll2": "Course/Segment2/FlagGuide2",

@@ -33,9 +33,13 @@ constexpr float kEditorSpeedDivisor = 50;
 constexpr float kEditorHeadingGain = 15;
 
 // Renderers are found by type name, so the ride does not depend on the renderer's header.
-void set_renderer_materials(GameObject& object, const std::vector<std::shared_ptr<Material>>& materials) {
+void set_renderer_look(GameObject& object, const std::shared_ptr<Mesh>& mesh,
+                       const std::vector<std::shared_ptr<Material>>& materials) {
   Component* renderer = object.get_component("MeshRenderer");
   if (!renderer) return;
+  const FieldInfo* mesh_field = renderer->type().find("mesh");
+  if (mesh && mesh_field && mesh_field->type->kind == Kind::Asset && *mesh_field->type->asset_type == typeid(Mesh))
+    mesh_field->type->asset_set(mesh_field->address(renderer), mesh);
   const FieldInfo* field = renderer->type().find("materials");
   if (!field || field->type->kind != Kind::Array || field->type->element->kind != Kind::Asset ||
       *field->type->element->asset_type != typeid(Material))
@@ -125,6 +129,8 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("sk", &controller::sk)
       .field("laal_mat", &controller::laal_mat)
       .field("neela_mat", &controller::neela_mat)
+      .field("laal_mesh", &controller::laal_mesh)
+      .field("neela_mesh", &controller::neela_mesh)
       .field("jhanday_", &controller::jhanday_)
       .field("cam1", &controller::cam1)
       .field("cam2", &controller::cam2)
@@ -183,11 +189,12 @@ void controller::describe(TypeBuilder<controller>& t) {
       .field("natija_new", &controller::natija_new)
       .field("ls_note", &controller::ls_note)
       // Everything the run uses unconditionally; the ads service and the body parts come at run time.
-      .require({"mat",          "cnvs",        "lvl_txt", "speed_txt", "dis_txt",       "health_txt",   "msn_dis_txt",
-                "msn_blue_txt", "msn_red_txt", "msn_dis", "msn_blue",  "msn_red",       "pehla_tota",   "dusra_tota",
-                "cb_cam",       "countdown",   "anim",    "sk",        "laal_mat",      "neela_mat",    "jhanday_",
-                "cam1",         "cam2",        "cam3",    "coll1",     "coll2",         "three3",       "two2",
-                "one1",         "tehni",       "pine",    "watta",     "marne_ki_awaz", "flag_ki_awaz", "jeet_ki_awaz"})
+      .require({"mat",          "cnvs",        "lvl_txt", "speed_txt", "dis_txt",  "health_txt", "msn_dis_txt",
+                "msn_blue_txt", "msn_red_txt", "msn_dis", "msn_blue",  "msn_red",  "pehla_tota", "dusra_tota",
+                "cb_cam",       "countdown",   "anim",    "sk",        "laal_mat", "neela_mat",  "laal_mesh",
+                "neela_mesh",   "jhanday_",    "cam1",    "cam2",      "cam3",     "coll1",      "coll2",
+                "three3",       "two2",        "one1",    "tehni",     "pine",     "watta",      "marne_ki_awaz",
+                "flag_ki_awaz", "jeet_ki_awaz"})
       .method("shuru_karo", &controller::shuru_karo)
       .method("ooo_false", &controller::ooo_false)
       .method("ttt_false", &controller::ttt_false)
@@ -272,10 +279,10 @@ void controller::show_ghost() {
 void controller::show_mission() {
   switch (mode) {
     case MissionKind::RedFlags:
-      show_flags(laal_mat);
+      show_flags(laal_mat, laal_mesh);
       break;
     case MissionKind::BlueFlags:
-      show_flags(neela_mat);
+      show_flags(neela_mat, neela_mesh);
       break;
     case MissionKind::Distance:
       for (const auto& f : jhanday_) set_active(f, false);
@@ -288,13 +295,14 @@ void controller::show_mission() {
   set_active(coll2, mode != MissionKind::Distance);
 }
 
-void controller::show_flags(const std::vector<std::shared_ptr<Material>>& materials) {
+void controller::show_flags(const std::vector<std::shared_ptr<Material>>& materials,
+                            const std::shared_ptr<Mesh>& mesh) {
   for (size_t i = 0; i < 2 && i < jhanday_.size(); ++i) {
     GameObject* flags = jhanday_[i].get();
     if (!flags) continue;
     flags->set_active(true);
     for (int c = 0; c < 3 && c < flags->transform().child_count(); ++c)
-      set_renderer_materials(flags->transform().child(c).game_object(), materials);
+      set_renderer_look(flags->transform().child(c).game_object(), mesh, materials);
   }
 }
 

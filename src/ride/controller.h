@@ -94,6 +94,8 @@ class controller : public Behaviour, public RunState, public RunFlags {
   std::shared_ptr<AnimationClip> sk;
   std::vector<std::shared_ptr<Material>> laal_mat = std::vector<std::shared_ptr<Material>>(2);
   std::vector<std::shared_ptr<Material>> neela_mat = std::vector<std::shared_ptr<Material>>(2);
+  // The flags' shapes, so that red and blue tell apart without colour: a pennant and a banner.
+  std::shared_ptr<Mesh> laal_mesh, neela_mesh;
   std::vector<Ref<GameObject>> jhanday_ = std::vector<Ref<GameObject>>(2);  // the two flag rows
   Ref<GameObject> cam1, cam2, cam3;  // camera rig: 1 and 2 in VR, 3 in Simple mode
   Ref<GameObject> coll1, coll2;      // shown only in flag missions
@@ -189,7 +191,7 @@ class controller : public Behaviour, public RunState, public RunFlags {
   // The next ride after this one ended: a reload of the ride scene, or the menu after a replay.
   void ride_again();
   void load_ride(int scene_index);
-  void show_flags(const std::vector<std::shared_ptr<Material>>& materials);
+  void show_flags(const std::vector<std::shared_ptr<Material>>& materials, const std::shared_ptr<Mesh>& mesh);
   void pause_run();
   void store_best();
   // The results as the run ends, and the ride entered in the records.

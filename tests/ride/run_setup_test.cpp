@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <set>
 
 #include "engine/core/random_service.h"
+#include "platform/render.h"
 #include "ride_fixture.h"
 
 namespace sw::test {
@@ -38,6 +40,52 @@ TEST_F(RunSetup, MissionAndTargetComeFromTheSharedGeneratorInOrder) {
     EXPECT_EQ(object("Canvas/MissionBlue").active_self(), mode == 1);
     EXPECT_EQ(object("Canvas/MissionRed").active_self(), mode == 2);
   }
+}
+
+// A player who cannot tell red from blue tells the flags by their outline: the red flag's cloth
+// tapers to a point away from its pole, the blue flag's ends in an edge as tall as it starts.
+TEST_F(RunSetup, RedAndBlueFlagsDifferInShapeAsWellAsColour) {
+  struct Case {
+    uint64_t seed;
+    MissionKind kind;
+    bool pointed;
+  };
+  const Case cases[] = {{9, MissionKind::RedFlags, true}, {1, MissionKind::BlueFlags, false}};
+  std::set<std::string> meshes;
+  for (bool vr : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(vr ? "VR, " : "Simple, ") + (c.pointed ? "red" : "blue"));
+      start_ride(ride(c.seed, 1, vr));
+      controller& k = ctl();
+      ASSERT_EQ(k.mode, c.kind);
+      const auto& colour = c.pointed ? k.laal_mat : k.neela_mat;
+      std::set<std::string> row_meshes;
+      for (const std::string row : {"Course/Segment1/Flags1/Flag", "Course/Segment2/Flags2/Flag"}) {
+        for (int i = 0; i < 3; ++i) {
+          auto* r = object(row + std::to_string(i)).get_component<MeshRenderer>();
+          ASSERT_TRUE(r && r->mesh && !r->mesh->submeshes.empty());
+          EXPECT_EQ(r->materials, colour);
+          row_meshes.insert(r->mesh->path());
+          // The cloth (slot 0 above the ground ring): its height where it reaches furthest from the pole.
+          const Mesh& m = *r->mesh;
+          float far = 0, low = 1e9f, high = -1e9f;
+          for (uint32_t v : m.submeshes[0])
+            if (m.vertices[v].position.y > 1) far = std::max(far, m.vertices[v].position.x);
+          for (uint32_t v : m.submeshes[0]) {
+            const Vec3& p = m.vertices[v].position;
+            if (p.y > 1 && p.x > far - 1e-3f) low = std::min(low, p.y), high = std::max(high, p.y);
+          }
+          if (c.pointed)
+            EXPECT_LT(high - low, 0.01f);
+          else
+            EXPECT_GT(high - low, 1.5f);
+        }
+      }
+      EXPECT_EQ(row_meshes.size(), 1u);  // every flag of a mission alike
+      meshes.insert(row_meshes.begin(), row_meshes.end());
+    }
+  }
+  EXPECT_EQ(meshes.size(), 2u);  // one mesh for each colour, the same in both modes
 }
 
 TEST_F(RunSetup, TheLevelsTableHolds) {
