@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/e2e_files.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
 
@@ -18,11 +19,6 @@ namespace sw::test {
 namespace {
 
 using nlohmann::json;
-
-json read_json(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
-}
 
 // The game's side of a state dump: every object but the ads service's, its GUI and canvases, the
 // time scale and the statics.

@@ -10,6 +10,7 @@
 
 #include "ride/rules/daily_course.h"
 #include "ride/rules/recording_codec.h"
+#include "support/e2e_files.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
 
@@ -21,11 +22,6 @@ using nlohmann::json;
 constexpr const char* kMarch1 = "2025-03-01T12:00:00Z";
 constexpr double kFirstMoment = 14, kMomentStep = 4;  // seconds after the start: the ride is on by then
 constexpr int kMoments = 6;
-
-json read_json(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
-}
 
 const json* object(const json& dump, const std::string& path) {
   for (const auto& o : dump["objects"])

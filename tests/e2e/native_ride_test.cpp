@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/e2e_files.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
 
@@ -18,14 +19,9 @@ namespace {
 
 using nlohmann::json;
 
-// Left into two dry branches and a flag, then right into the bear, which ends it at about 27 s.
-constexpr const char* kScript = "0 tilt 0\n7.0 tilt -0.5\n9.1 tilt 0\n21.0 tilt 0.5\n23.8 tilt 0\n";
+// Level from the first frame, then the bear ride.
+const std::string kScript = std::string("0 tilt 0\n") + kSeedOneBearRide;
 constexpr const char* kEndsBy = "34";  // seconds: the game-over screen holds the figures still
-
-json read_json(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
-}
 
 // The figures at the game-over screen and the ride's log lines, each by its frame since the first.
 json figures(const json& dump, const std::string& log) {

@@ -13,6 +13,7 @@
 
 #include "ride/rules/link_text.h"
 #include "ride/rules/recording_codec.h"
+#include "support/e2e_files.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
 
@@ -34,11 +35,6 @@ void PrintTo(const Mode& m, std::ostream* os) { *os << m.name; }
 std::string script(const Mode& m) {
   return std::string("0 tilt 0\n3.0 tilt 0.2\n4.0 tilt 0\n7.0 tilt -0.5\n9.1 tilt 0\n9.2 key Escape\n10.0 tap ") +
          m.resume_tap + "\n12.0 key Space\n21.0 tilt 0.5\n23.8 tilt 0\n";
-}
-
-json read_json(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
 }
 
 // The rider and every number and flag of the run at a moment.
@@ -164,7 +160,7 @@ TEST(BadRides, AreRefusedWithOneMessageAndChangeNothing) {
   TempDir dir;
   const auto d = dir.path();
   // A good ride's bytes to spoil: the bear ends it.
-  dir.write("ride.txt", "7.0 tilt -0.5\n9.1 tilt 0\n21.0 tilt 0.5\n23.8 tilt 0\n");
+  dir.write("ride.txt", kSeedOneBearRide);
   auto made = run_slopewood({"--headless", "--scene", "1", "--seed", "1", "--seconds", "31", "--script",
                              (d / "ride.txt").string(), "--data-dir", (d / "made").string(), "--record",
                              (d / "good.ride").string()});

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/e2e_files.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
 
@@ -52,11 +53,6 @@ std::string script(const Mode& m) {
          "21.0 tilt 0.5\n"  // past the flag, towards the bear
          "23.8 tilt 0\n" +
          m.after;
-}
-
-json read_json(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
 }
 
 // The log's lines without their seconds (the frame says when): frame, level, message.

@@ -11,6 +11,7 @@
 #include "engine/core/log_service.h"
 #include "ride/ride_book.h"
 #include "ride/rules/recording_codec.h"
+#include "support/e2e_files.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
 
@@ -20,11 +21,6 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kShareButton = "textures/ride/button_share.png";
-
-json read_json(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
-}
 
 const json* share_button(const json& dump) {
   for (const auto& item : dump["gui"])
@@ -36,7 +32,7 @@ TEST(Share, TheGameOverScreensShareButtonPrintsTheRidesLinkAndKeepsItsFile) {
   TempDir dir;
   const auto d = dir.path();
   // The bear ends the ride at about 27 s; SHARE is tapped on the game-over screen.
-  dir.write("ride.txt", "7.0 tilt -0.5\n9.1 tilt 0\n21.0 tilt 0.5\n23.8 tilt 0\n29.5 tap 975 680\n");
+  dir.write("ride.txt", std::string(kSeedOneBearRide) + "29.5 tap 975 680\n");
   auto r = run_slopewood({"--headless", "--scene", "1", "--seed", "1", "--seconds", "31", "--script",
                           (d / "ride.txt").string(), "--data-dir", (d / "data").string(), "--record",
                           (d / "ride.ride").string(), "--dump", "20:" + (d / "riding.json").string(), "--dump",
