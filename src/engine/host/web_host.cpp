@@ -94,8 +94,8 @@ struct CanvasPixels {
 CanvasPixels canvas_pixels() {
   CanvasPixels c;
   double css_width = 0, css_height = 0;
-  if (emscripten_get_canvas_element_size("#canvas", &c.width, &c.height) == EMSCRIPTEN_RESULT_SUCCESS &&
-      emscripten_get_element_css_size("#canvas", &css_width, &css_height) == EMSCRIPTEN_RESULT_SUCCESS && c.width > 0 &&
+  if (emscripten_get_canvas_element_size(kCanvas, &c.width, &c.height) == EMSCRIPTEN_RESULT_SUCCESS &&
+      emscripten_get_element_css_size(kCanvas, &css_width, &css_height) == EMSCRIPTEN_RESULT_SUCCESS && c.width > 0 &&
       css_width > 0)
     c.per_point = c.width / css_width;
   else
@@ -302,10 +302,9 @@ class BrowserRun {
   // clear of: the canvas fills the page), each frame: all follow the canvas's own pixels.
   void read_screen() {
     const CanvasPixels canvas = canvas_pixels();
-    // SDL reckons the buffer's size from the layout and the pixel ratio, and misses changes that
-    // come without a size event: the canvas says what it is.
+    // A change that came without a size event (the window measures the canvas's own pixels).
     if (canvas.width > 0 && canvas.height > 0 && (canvas.width != frames_.width() || canvas.height != frames_.height()))
-      frames_.measure(canvas.width, canvas.height);
+      frames_.measure();
     // A CSS pixel is a phone's density-independent point (1/160 inch): banners, touch areas and
     // the touch look are sized by it.
     const double scale = canvas.per_point;

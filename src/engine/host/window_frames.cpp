@@ -24,14 +24,7 @@ WindowFrames::WindowFrames(Engine& engine, const RunPlan& plan, GlWindow& window
 }
 
 void WindowFrames::measure() {
-  int width = 0, height = 0;
-  window_.drawable_size(width, height);
-  measure(width, height);
-}
-
-void WindowFrames::measure(int width, int height) {
-  size_.width = width;
-  size_.height = height;
+  window_.drawable_size(size_.width, size_.height);
   int ww = 0, wh = 0;
   window_.window_size(ww, wh);
   size_.point_scale = ww > 0 ? static_cast<float>(size_.width) / ww : 1.0f;

@@ -37,10 +37,9 @@ class WindowFrames {
   int width() const { return size_.width; }
   int height() const { return size_.height; }
   float point_scale() const { return size_.point_scale; }  // drawable pixels per window point
-  // Takes the drawable's size again, as SDL gives it: on the window's size events.
+  // Takes the drawable's size again: on the window's size events, or after the host resized it
+  // itself (a browser's canvas).
   void measure();
-  // The drawable's real size, from a host that knows it better than SDL (the browser's canvas).
-  void measure(int width, int height);
 
  private:
   struct Drawable {
